@@ -52,6 +52,7 @@ class SteadyClock final : public Clock {
 public:
     Nanos now() const override { return std::chrono::steady_clock::now() - start_; }
     void wait(Millis duration) override { std::this_thread::sleep_for(duration); }
+    void sleep(Nanos duration) override { std::this_thread::sleep_for(duration); }
     // The box starts no timers of its own.
     std::unique_ptr<TickTimer> createTimer(Millis, std::function<void()>) override { return nullptr; }
 

@@ -80,6 +80,7 @@ public:
         return !text.isEmpty();
     }
     int bytesPending() override { return 0; }
+    bool drain() override { return true; }
     void close() override { open_ = false; }
 
 private:
@@ -102,6 +103,7 @@ public:
         now_ += duration;
         link_.tick();
     }
+    void sleep(Nanos duration) override { now_ += duration; }
     std::unique_ptr<TickTimer> createTimer(Millis, std::function<void()>) override
     {
         struct Idle : TickTimer {

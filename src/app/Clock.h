@@ -27,5 +27,9 @@ public:
     // Waits the given time while timers and port events keep running.
     // wait(Millis(0)) only lets pending events run.
     virtual void wait(Millis duration) = 0;
+    // A plain sleep: nothing else runs meanwhile, no tick, no arrival, no timer. For
+    // the few milliseconds a cable needs to settle when it is opened or closed, so that
+    // no other step ever sees it half-open.
+    virtual void sleep(Nanos duration) = 0;
     virtual std::unique_ptr<TickTimer> createTimer(Millis interval, std::function<void()> onTick) = 0;
 };

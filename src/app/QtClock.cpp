@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 
 class QtTickTimer : public TickTimer {
@@ -43,6 +45,12 @@ void QtClock::wait(Millis duration)
     QEventLoop loop;
     QTimer::singleShot(int(duration.count()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtClock::sleep(Nanos duration)
+{
+    if (duration.count() > 0)
+        std::this_thread::sleep_for(duration);
 }
 
 std::unique_ptr<TickTimer> QtClock::createTimer(Millis interval, std::function<void()> onTick)

@@ -12,6 +12,7 @@ public:
     QtClock();
     Nanos now() const override;
     void wait(Millis duration) override;
+    void sleep(Nanos duration) override;
     std::unique_ptr<TickTimer> createTimer(Millis interval, std::function<void()> onTick) override;
 
 private:

@@ -85,6 +85,11 @@ int ComLink::bytesPending()
     return port_.bytesPending();
 }
 
+bool ComLink::drain()
+{
+    return port_.drain();
+}
+
 void ComLink::close()
 {
     port_.close();

@@ -28,6 +28,7 @@ public:
     bool writeByte(quint8 byte) override;
     bool writeText(const QByteArray &text) override;
     int bytesPending() override;
+    bool drain() override;
     void close() override;
 
     const ComPort &port() const { return port_; }

@@ -2,7 +2,10 @@
 
 #include "link/SerialPortList.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <termios.h>
 
 ComPortError::ComPortError(QString text)
     : text_(std::move(text)), utf8_(text_.toUtf8())
@@ -29,7 +32,10 @@ void ComPort::announce()
         Q_EMIT dataReceived(waiting);
 }
 
-ComPort::~ComPort() = default;
+ComPort::~ComPort()
+{
+    close();
+}
 
 void ComPort::raise(const QString &message) const
 {
@@ -119,11 +125,38 @@ void ComPort::open()
 
 void ComPort::close()
 {
+    drain();
+    closeNow();
+}
+
+// Closes without waiting for what is still queued: the port is gone.
+void ComPort::closeNow()
+{
     losing_ = false;
     reannounce_.stop();
     if (serial_.isOpen())
         serial_.close();
     serial_.clearError();
+}
+
+bool ComPort::drain()
+{
+    if (!isActive())
+        return true;
+    // Ten bits a byte at the port's rate, for what Qt still holds and what the
+    // driver's buffer may hold besides.
+    const qint64 queued = serial_.bytesToWrite() + outBufSize_;
+    const qint64 boundMs = queued * 10 * 1000 / std::max<qint32>(baudRate_, 1) + drainMarginMs;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (serial_.bytesToWrite() > 0 && elapsed.elapsed() < boundMs) {
+        if (!serial_.waitForBytesWritten(int(boundMs - elapsed.elapsed())))
+            break;
+    }
+    if (serial_.bytesToWrite() > 0)
+        return false;
+    // Handed to the driver; the UART sends them within their line time.
+    return ::tcdrain(int(serial_.handle())) == 0;
 }
 
 QByteArray ComPort::readAll()
@@ -180,6 +213,6 @@ void ComPort::loseConnection()
     if (!losing_)
         return;
     losing_ = false;
-    close();
+    closeNow();
     Q_EMIT portLost();
 }

@@ -54,7 +54,13 @@ public:
     // No effect when already open; raises "Invalid port number (COM%d)" for a number
     // below 1 or a device that does not exist, "Can't open device COM%d" otherwise.
     void open();
+    // Lets what was written leave first (drain()), then closes the port.
     void close();
+    // Waits until the bytes written have left: handed to the driver and sent by the
+    // UART. Bounded by their line time at the port's rate plus drainMargin; true when
+    // all have gone (also when the port is closed: nothing is queued then).
+    bool drain();
+    static constexpr int drainMarginMs = 200;
     bool isActive() const { return serial_.isOpen(); }
 
     // The path that open() uses: the explicit path, else the comNumber()-th serial port.
@@ -83,6 +89,7 @@ private:
     void applyLines();
     void onError(QSerialPort::SerialPortError error);
     void loseConnection();
+    void closeNow();
     void announce();
 
     QSerialPort serial_;

@@ -26,13 +26,37 @@ FT232::FT232(FtdiApi &api, Clock &clock, const QString &serialNumber)
 
 FT232::~FT232()
 {
+    drain();
     api_.close();
-    clock_.wait(CloseSettle);
+    clock_.sleep(CloseSettle);
 }
 
 FtStatus FT232::setBaudRate(int rate)
 {
-    return api_.setBaudRate(rate);
+    const FtStatus status = api_.setBaudRate(rate);
+    if (status == FtStatus::Ok && rate > 0)
+        baudRate_ = rate;
+    return status;
+}
+
+Nanos FT232::byteTime() const
+{
+    // Ten bits a byte: start, eight data bits, stop.
+    return Nanos(std::chrono::seconds(10)) / baudRate_;
+}
+
+int FT232::bytesPending() const
+{
+    const Nanos left = lineFreeAt_ - clock_.now();
+    return left > Nanos(0) ? int((left + byteTime() - Nanos(1)) / byteTime()) : 0;
+}
+
+bool FT232::drain()
+{
+    const Nanos left = lineFreeAt_ - clock_.now();
+    if (left > Nanos(0))
+        clock_.sleep(left + drainMargin);
+    return !deviceGone_;
 }
 
 FtStatus FT232::setDtr(bool on)
@@ -83,7 +107,10 @@ bool FT232::writeByte(quint8 byte)
     int written = 0;
     const FtStatus status = api_.write(&byte, 1, written);
     deviceGone_ = deviceGone_ || status == FtStatus::DeviceNotOpened;
-    return status == FtStatus::Ok && written == 1;
+    const bool taken = status == FtStatus::Ok && written == 1;
+    if (taken)
+        lineFreeAt_ = std::max(lineFreeAt_, clock_.now()) + byteTime();
+    return taken;
 }
 
 int FT232::bytesWaiting()

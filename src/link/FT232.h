@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Clock.h"
 #include "link/FtdiApi.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-class Clock;
 
 // Raised when an FTDI device cannot be opened.
 class FT232Error : public std::runtime_error {
@@ -26,7 +26,8 @@ public:
     // Opens the device with this USB serial number; throws FT232Error
     // ("Device <serial> can not open") when it cannot.
     FT232(FtdiApi &api, Clock &clock, const QString &serialNumber);
-    // Closes the device and gives it 10 ms before anyone opens it again.
+    // Lets what was written leave (drain()), closes the device and gives it 10 ms
+    // before anyone opens it again; nothing else runs meanwhile.
     ~FT232();
     FT232(const FT232 &) = delete;
     FT232 &operator=(const FT232 &) = delete;
@@ -44,9 +45,16 @@ public:
     std::optional<quint8> readByte();
     bool writeByte(quint8 byte);
     int bytesWaiting();
-    // Bytes written but not yet sent on. Always 0: a write returns only when the
-    // device has taken the bytes, so nothing stays queued on our side.
-    int bytesPending() const { return 0; }
+    // Bytes written that have not yet left the chip for the device. The chip cannot be
+    // asked: a write returns as soon as its buffer has taken the bytes, which then
+    // leave at the line's rate; so this is what their line time says is still there.
+    int bytesPending() const;
+    // Sleeps until what was written has left the chip: its line time from now, plus
+    // drainMargin for the USB transfer and the chip's own handling. Reopening the chip
+    // resets it, which would throw away whatever it still holds. False when the
+    // device is gone.
+    bool drain();
+    static constexpr Millis drainMargin{5};
 
     // Status of the open or of the last bit-mode call.
     FtStatus lastStatus() const { return lastStatus_; }
@@ -58,6 +66,7 @@ public:
 
 private:
     void fetchArrived();
+    Nanos byteTime() const;
 
     FtdiApi &api_;
     Clock &clock_;
@@ -65,4 +74,6 @@ private:
     bool readFailed_ = false;
     bool deviceGone_ = false;
     std::deque<quint8> received_;
+    int baudRate_ = 9600;
+    Nanos lineFreeAt_{0};  // when the last byte written will have left the chip
 };

@@ -36,5 +36,9 @@ public:
     // Writes byte by byte and stops at the first refused byte; false for an empty text.
     virtual bool writeText(const QByteArray &text) = 0;
     virtual int bytesPending() = 0;
+    // Waits until every byte written has left the PC for the device, at most the line
+    // time of what is still queued plus a margin; true when all of it has gone. An
+    // engine says a transfer is done only after this, and closing does it first.
+    virtual bool drain() = 0;
     virtual void close() = 0;
 };

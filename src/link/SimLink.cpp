@@ -153,3 +153,10 @@ bool SimLink::writeText(const QByteArray &text)
             return false;
     return true;
 }
+
+bool SimLink::drain()
+{
+    // The bytes written are on the wire until pcLineFree_.
+    clock_.sleep(std::max(Nanos(0), pcLineFree_ - clock_.now()));
+    return true;
+}

@@ -30,6 +30,7 @@ public:
     bool writeByte(quint8 byte) override;
     bool writeText(const QByteArray &text) override;
     int bytesPending() override { return 0; }
+    bool drain() override;
     void close() override;
 
     // Replies reach the PC in pieces of this many bytes (0: each byte as it completes

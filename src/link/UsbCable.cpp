@@ -23,7 +23,7 @@ bool UsbCable::attemptOpen(Millis settle)
         statusText_ = FailedText;
         return false;
     }
-    clock_.wait(settle);
+    clock_.sleep(settle);
     if (!device->applyLineSettings()) {
         // A device that refuses its line settings is no working cable.
         statusText_ = FailedText;
@@ -32,7 +32,7 @@ bool UsbCable::attemptOpen(Millis settle)
     device_ = std::move(device);
     open_ = true;
     statusText_ = OpenText;
-    clock_.wait(settle);
+    clock_.sleep(settle);
     return true;
 }
 
@@ -50,10 +50,14 @@ void UsbCable::reopen()
 
 void UsbCable::close()
 {
-    // The state is cleared before the device closes: closing waits, and other work
-    // may look at the cable meanwhile.
+    // Closing lets the written bytes leave and settles; nothing else runs meanwhile.
     const std::unique_ptr<FT232> released = std::move(device_);
     open_ = false;
+}
+
+bool UsbCable::drain()
+{
+    return !device_ || device_->drain();
 }
 
 void UsbCable::markSwitchedAway()

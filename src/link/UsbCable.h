@@ -36,6 +36,7 @@ public:
     bool writeByte(quint8 byte) override;
     bool writeText(const QByteArray &text) override;
     int bytesPending() override;
+    bool drain() override;
     // Releases the connection.
     void close() override;
 

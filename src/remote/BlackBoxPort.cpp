@@ -45,9 +45,9 @@ void BlackBoxPort::openBlackBox(const QString &serialNumber)
     release();
     device_ = std::make_unique<FT232>(api_, clock_, serialNumber);
     serial_ = serialNumber;
-    clock_.wait(OpenSettle);
+    clock_.sleep(OpenSettle);
     applyLine();
-    clock_.wait(OpenSettle);
+    clock_.sleep(OpenSettle);
     open_ = true;
 }
 

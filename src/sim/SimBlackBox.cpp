@@ -61,7 +61,8 @@ void SimBlackBox::queue(const QByteArray &bytes, bool withFaults)
             sent = char(faults.replyBytes.corrupt(quint8(byte)));
         else if (strike == SimFaultPlan::Strike::Delay)
             at += faults.replyBytes.delay();
-        at += faults.slowReplies ? slowByteTime : byteTime;
+        if (!answersAtOnce)
+            at += faults.slowReplies ? slowByteTime : byteTime;
         toPc_.emplace_back(at, sent);
     }
     pcLineFree_ = at;
@@ -69,6 +70,8 @@ void SimBlackBox::queue(const QByteArray &bytes, bool withFaults)
 
 void SimBlackBox::reply(const QByteArray &text, Nanos from)
 {
+    if (answersAtOnce)
+        from = std::min(from, clock_.now()) - commandDelay;
     pcLineFree_ = std::max(pcLineFree_, from + commandDelay);
     queue(text + "\r\n", true);
 }

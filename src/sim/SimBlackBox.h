@@ -65,6 +65,10 @@ public:
 
     bool isOffHook() const { return offHook_; }
     SimBlackBoxFaults faults;
+    // Every reply is there as soon as the command line is complete: no line time, no
+    // wait for the digits to be played. So a box reached through its tty looks to a
+    // PC that is busy between sending a command and reading the reply.
+    bool answersAtOnce = false;
     QByteArrayList commands;  // every command line the PC sent, without CR LF
     qint64 lineDigits = 0;    // DTMF digits on the connected line, both ways
 

@@ -59,6 +59,12 @@ void VirtualClock::schedule(Nanos at, std::function<void()> fn)
     events_.emplace(std::make_pair(std::max(at, now_), sequence_++), std::move(fn));
 }
 
+void VirtualClock::sleep(Nanos duration)
+{
+    if (duration.count() > 0)
+        now_ += duration;
+}
+
 void VirtualClock::advanceBy(Nanos duration)
 {
     const Nanos target = now_ + duration;

@@ -13,6 +13,8 @@ class VirtualClock : public Clock {
 public:
     Nanos now() const override { return now_; }
     void wait(Millis duration) override { advanceBy(duration); }
+    // Time passes, nothing that falls due meanwhile runs: it runs at the next wait.
+    void sleep(Nanos duration) override;
     std::unique_ptr<TickTimer> createTimer(Millis interval, std::function<void()> onTick) override;
 
     // Runs fn at the given time (or at once when it is not in the future).

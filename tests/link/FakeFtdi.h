@@ -28,6 +28,11 @@ public:
         journal_.add(QStringLiteral("wait %1").arg(duration.count()));
         now_ += duration;
     }
+    void sleep(Nanos duration) override
+    {
+        journal_.add(QStringLiteral("sleep %1").arg(std::chrono::duration_cast<Millis>(duration).count()));
+        now_ += duration;
+    }
     std::unique_ptr<TickTimer> createTimer(Millis, std::function<void()>) override
     {
         return std::make_unique<IdleTimer>();

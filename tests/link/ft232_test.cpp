@@ -31,7 +31,7 @@ TEST_F(FT232Test, OpenFailureRaisesErrorNamingTheDevice)
 TEST_F(FT232Test, DestructionClosesThenWaitsTenMilliseconds)
 {
     { FT232 device(api, clock, QStringLiteral("QUE123")); }
-    EXPECT_EQ(journal.entries, QStringList({"open QUE123", "close", "wait 10"}));
+    EXPECT_EQ(journal.entries, QStringList({"open QUE123", "close", "sleep 10"}));
 }
 
 TEST_F(FT232Test, LineSettingsStopAtTheFirstRefusedCall)

@@ -5,9 +5,9 @@
 
 namespace {
 
-const QStringList FirstAttempt{"open ZEDA-USB", "wait 5", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "wait 5"};
-const QStringList SecondAttempt{"open ZEDA-USB", "wait 1", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "wait 1"};
-const QStringList Release{"close", "wait 10"};
+const QStringList FirstAttempt{"open ZEDA-USB", "sleep 5", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 5"};
+const QStringList SecondAttempt{"open ZEDA-USB", "sleep 1", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 1"};
+const QStringList Release{"close", "sleep 10"};
 
 class UsbCableTest : public ::testing::Test {
 protected:
