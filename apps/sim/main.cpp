@@ -32,7 +32,9 @@ void requestStop(int)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: ostrakel-sim --pty KIND [--silent] [--error-at N] [--vanish-after N]\n"
+                 "usage: ostrakel-sim --pty KIND [--at-once] [--silent] [--error-at N] [--vanish-after N]\n"
+                 "  --at-once: answers go out at once, with no line time (a device on a fast\n"
+                 "             link, or a PC busy between sending and reading)\n"
                  "  --vanish-after N: the device goes away (the process ends) after sending N bytes\n"
                  "KIND: TKV-C, TKV-C2, TKV-C3, Option, Switch, Talker, TalkerOld,\n"
                  "      or BlackBox:MODEL (a BlackBox with a communicator of MODEL, TKV-C, TKV-C2 or\n"
@@ -71,7 +73,7 @@ QByteArray receive(int master, int timeoutMs)
     return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
 }
 
-void serveDevice(int master, SimKind kind, const SimFaults &faults, long vanishAfter)
+void serveDevice(int master, SimKind kind, const SimFaults &faults, long vanishAfter, bool atOnce)
 {
     SimDevice device(kind);
     device.faults = faults;
@@ -83,7 +85,8 @@ void serveDevice(int master, SimKind kind, const SimFaults &faults, long vanishA
                     stopRequested = 1;
                 if (stopRequested)
                     break;
-                waitOneByteTime();
+                if (!atOnce)
+                    waitOneByteTime();
                 if (write(master, &byte, 1) != 1)
                     break;
                 --vanishAfter;
@@ -92,11 +95,12 @@ void serveDevice(int master, SimKind kind, const SimFaults &faults, long vanishA
     }
 }
 
-void serveBlackBox(int master, SimKind model)
+void serveBlackBox(int master, SimKind model, bool atOnce)
 {
     SteadyClock clock;
     SimRemoteCommunicator communicator(model);
     SimBlackBox box(clock, communicator);
+    box.answersAtOnce = atOnce;
     while (!stopRequested) {
         for (const char received : receive(master, 2))
             box.receive(quint8(received));
@@ -114,6 +118,7 @@ int main(int argc, char **argv)
     bool blackBox = false;
     SimFaults faults;
     long vanishAfter = -1;
+    bool atOnce = false;
     const QByteArray boxPrefix = "blackbox:";
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
@@ -123,7 +128,9 @@ int main(int argc, char **argv)
             if (blackBox)
                 name = name.mid(boxPrefix.size());
             kind = simKindFromName(QString::fromLocal8Bit(name));
-        } else if (arg == "--silent")
+        } else if (arg == "--at-once")
+            atOnce = true;
+        else if (arg == "--silent")
             faults.silent = true;
         else if (arg == "--error-at" && i + 1 < argc)
             faults.errorAtByte = std::atoi(argv[++i]);
@@ -159,9 +166,9 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     if (blackBox)
-        serveBlackBox(master, *kind);
+        serveBlackBox(master, *kind, atOnce);
     else
-        serveDevice(master, *kind, faults, vanishAfter);
+        serveDevice(master, *kind, faults, vanishAfter, atOnce);
     close(slaveKeeper);
     close(master);
     return 0;
