@@ -2,7 +2,7 @@
 // through the simulator at 9600 baud, against the time the bytes need on the wire.
 #include "app/LanguageTable.h"
 #include "app/MessagePresenter.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "protocol/CommandExchange.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"

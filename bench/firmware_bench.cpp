@@ -9,7 +9,7 @@
 #include "firmware/LegacyUpload.h"
 #include "firmware/LoaderEntry.h"
 #include "firmware/UpgradeView.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"
 

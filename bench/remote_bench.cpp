@@ -56,7 +56,7 @@ struct Line {
     VirtualClock clock;
     SimRemoteCommunicator communicator{SimKind::TkvC2};
     SimBlackBox box;
-    SimFtdiApi bus;
+    SimFtdiApi bus{clock};
     LanguageTable texts;
     QuietPresenter messages;
     RemoteView view;

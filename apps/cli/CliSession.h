@@ -7,7 +7,7 @@
 #include "app/MessagePresenter.h"
 #include "app/QtClock.h"
 #include "link/LinkPort.h"
-#include "link/PortConnection.h"
+#include "app/PortConnection.h"
 #include "protocol/CommandExchange.h"
 #include "protocol/Identification.h"
 

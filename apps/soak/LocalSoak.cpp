@@ -80,8 +80,8 @@ LocalRig::LocalRig(SimKind kind, bool polled, quint64 seed, const SoakOptions &o
 {
     device.faults.toDevice = SimFaultPlan(seed * 2 + 1, {});
     device.faults.fromDevice = SimFaultPlan(seed * 2 + 2, {});
-    if (options.receiveTimeout)
-        device.setReceiveTimeout(clock, std::chrono::seconds(1));
+    if (!options.receiveTimeout)
+        device.receiveTimeout = Nanos(0);
     link.open();
     exchange.setLinkReady(true);
     applyDefaults(set, status, model);

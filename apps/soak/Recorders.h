@@ -86,6 +86,7 @@ public:
     FtStatus setDtr(bool on) override { return bus_.setDtr(on); }
     FtStatus setRts(bool on) override { return bus_.setRts(on); }
     FtStatus setBaudRate(int rate) override { return bus_.setBaudRate(rate); }
+    FtStatus setLatencyTimer(int milliseconds) override { return bus_.setLatencyTimer(milliseconds); }
     FtStatus read(quint8 *buffer, int capacity, int &count) override
     {
         const FtStatus status = bus_.read(buffer, capacity, count);

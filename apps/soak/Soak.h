@@ -5,7 +5,7 @@
 #include "Tally.h"
 
 #include "app/LanguageTable.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "params/CommunicatorModel.h"
 #include "params/ParameterSet.h"
 #include "params/ParameterStatus.h"
@@ -67,7 +67,7 @@ struct RemoteRig {
     VirtualClock clock;
     SimRemoteCommunicator communicator;
     SimBlackBox box;
-    SimFtdiApi bus;
+    SimFtdiApi bus{clock};
     KeptFtdiApi keptBus{bus};
     LanguageTable texts;
     KeptMessages messages;

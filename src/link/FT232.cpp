@@ -9,6 +9,7 @@ namespace {
 
 constexpr Millis CloseSettle{10};
 constexpr int LineBaudRate = 9600;
+constexpr int ReadLatencyMs = 1;
 
 // Room for all the driver can hold at once (libftdi's read chunk), so that one fetch
 // takes everything that has arrived.
@@ -20,6 +21,12 @@ FT232::FT232(FtdiApi &api, Clock &clock, const QString &serialNumber)
     : api_(api), clock_(clock)
 {
     lastStatus_ = api_.open(serialNumber);
+    // Received bytes are handed over after at most a millisecond, not the chip's 16.
+    if (lastStatus_ == FtStatus::Ok) {
+        lastStatus_ = api_.setLatencyTimer(ReadLatencyMs);
+        if (lastStatus_ != FtStatus::Ok)
+            api_.close();
+    }
     if (lastStatus_ != FtStatus::Ok)
         throw FT232Error(QStringLiteral("Device ") + serialNumber + QStringLiteral(" can not open"));
 }

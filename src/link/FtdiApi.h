@@ -31,6 +31,9 @@ public:
     virtual FtStatus setDtr(bool on) = 0;
     virtual FtStatus setRts(bool on) = 0;
     virtual FtStatus setBaudRate(int rate) = 0;
+    // How long the chip holds back a short packet of received bytes, 1 to 255 ms (16
+    // after a reset). A read with nothing to hand over returns after this time.
+    virtual FtStatus setLatencyTimer(int milliseconds) = 0;
     // Moves up to capacity bytes that have arrived into buffer and sets count: what
     // the driver holds and what the device sends in one USB transfer. Returns within
     // about the chip's latency time, with count 0 when nothing has arrived.

@@ -12,9 +12,6 @@ namespace {
 constexpr int AnyFtdiVendor = 0;
 constexpr int AnyFtdiProduct = 0;
 
-// Keeps the read latency short: with nothing arrived, a read returns after this time.
-constexpr unsigned char LatencyMs = 1;
-
 // Longest a single USB transfer may take.
 constexpr int TransferTimeoutMs = 200;
 
@@ -150,11 +147,6 @@ FtStatus LibFtdiApi::open(const QString &serialNumber)
         // A wedged chip must not hold the window thread for libftdi's default 5 s.
         context_->usb_read_timeout = TransferTimeoutMs;
         context_->usb_write_timeout = TransferTimeoutMs;
-        if (ftdi_set_latency_timer(context_, LatencyMs) != 0) {
-            const FtStatus failed = note(FtStatus::IoError, context_);
-            ftdi_usb_close(context_);
-            return failed;
-        }
         deviceOpen_ = true;
         return note(FtStatus::Ok, context_);
     }
@@ -201,6 +193,17 @@ FtStatus LibFtdiApi::setBaudRate(int rate)
         return openedDeviceStatus();
     const int rc = ftdi_set_baudrate(context_, rate);
     return note(rc == 0 ? FtStatus::Ok : baudRateStatus(rc), context_);
+}
+
+FtStatus LibFtdiApi::setLatencyTimer(int milliseconds)
+{
+    if (!deviceOpen_)
+        return openedDeviceStatus();
+    if (milliseconds < 1 || milliseconds > 255)
+        return FtStatus::InvalidParameter;
+    // -1: out of range, -2: the transfer failed, -3: no device.
+    const int rc = ftdi_set_latency_timer(context_, static_cast<unsigned char>(milliseconds));
+    return note(rc == 0 ? FtStatus::Ok : rc == -3 ? FtStatus::DeviceNotOpened : FtStatus::IoError, context_);
 }
 
 FtStatus LibFtdiApi::read(quint8 *buffer, int capacity, int &count)

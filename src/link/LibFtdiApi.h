@@ -21,6 +21,7 @@ public:
     FtStatus setDtr(bool on) override;
     FtStatus setRts(bool on) override;
     FtStatus setBaudRate(int rate) override;
+    FtStatus setLatencyTimer(int milliseconds) override;
     FtStatus read(quint8 *buffer, int capacity, int &count) override;
     FtStatus write(const quint8 *data, int size, int &written) override;
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-// Which cable the program talks through. The simulator cable stands in for a real
-// one; it follows the rules of the cable kind it imitates (see LinkPort::isPolled).
+// Which cable the program talks through. Simulator is the technician's choice of the
+// built-in simulator; it is driven as a USB-LNK cable, so a link never reports it.
 enum class LinkKind { None = 0, UsbCable = 1, ComPort = 2, Simulator = 3 };
 
 // The byte transport to the device on the local cable, the same for every cable kind.

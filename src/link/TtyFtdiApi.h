@@ -20,6 +20,8 @@ public:
     FtStatus setDtr(bool on) override;
     FtStatus setRts(bool on) override;
     FtStatus setBaudRate(int rate) override;
+    // The kernel's driver keeps the chip's latency timer (its sysfs attribute, not ours).
+    FtStatus setLatencyTimer(int) override { return openStatus(); }
     FtStatus read(quint8 *buffer, int capacity, int &count) override;
     FtStatus write(const quint8 *data, int size, int &written) override;
 

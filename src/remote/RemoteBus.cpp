@@ -2,7 +2,7 @@
 
 #include "app/ProgramFolder.h"
 #include "link/LibFtdiApi.h"
-#include "link/SimMemoryFile.h"
+#include "sim/SimMemoryFile.h"
 #include "link/TtyFtdiApi.h"
 #include "remote/BlackBoxPort.h"
 #include "sim/SimBlackBox.h"
@@ -23,9 +23,17 @@ RemoteBus::RemoteBus(Clock &clock, SimKind model)
                                               + QStringLiteral("Simulator-Remote-%1.bin").arg(simKindName(model))))
 {
     communicator_->memory = memory_->load(communicator_->memory);
-    auto bus = std::make_unique<SimFtdiApi>();
+    auto bus = std::make_unique<SimFtdiApi>(clock);
     bus->devices = {{simulatedSerial, BlackBoxPort::Description, box_.get()}};
+    simBus_ = bus.get();
     api_ = std::move(bus);
+}
+
+SimBlackBox *RemoteBus::blackBox() const
+{
+    if (simBus_)
+        simBus_->settle();
+    return box_.get();
 }
 
 RemoteBus::~RemoteBus() = default;

@@ -35,7 +35,8 @@ public:
     FtdiApi &api() { return *api_; }
     bool isSimulated() const { return communicator_ != nullptr; }
     SimRemoteCommunicator *communicator() const { return communicator_.get(); }
-    SimBlackBox *blackBox() const { return box_.get(); }
+    // The simulated box, having heard every byte that has reached it by now.
+    SimBlackBox *blackBox() const;
 
     // Stores the simulated communicator's memory when it changed; false with *error
     // set when it could not be written. Does nothing on a real bus.
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<SimBlackBox> box_;
     std::unique_ptr<SimMemoryFile> memory_;
     std::unique_ptr<FtdiApi> api_;
+    SimFtdiApi *simBus_ = nullptr;
 };

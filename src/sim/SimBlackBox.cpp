@@ -20,7 +20,12 @@ SimBlackBox::SimBlackBox(Clock &clock, SimRemoteCommunicator &communicator)
 
 void SimBlackBox::receive(quint8 byte)
 {
-    runLine();
+    receive(byte, clock_.now());
+}
+
+void SimBlackBox::receive(quint8 byte, Nanos at)
+{
+    advanceTo(at);
     line_.append(char(byte));
     if (line_.endsWith("\r\n")) {
         const QByteArray command = line_.chopped(2);
@@ -34,24 +39,41 @@ void SimBlackBox::receive(quint8 byte)
 
 QByteArray SimBlackBox::takeArrived(int capacity)
 {
-    runLine();
+    advanceTo(clock_.now());
     QByteArray bytes;
-    const Nanos now = clock_.now();
-    while (!toPc_.empty() && toPc_.front().first <= now && bytes.size() < capacity) {
+    while (!toPc_.empty() && toPc_.front().first <= now_ && bytes.size() < capacity) {
         bytes.append(toPc_.front().second);
         toPc_.pop_front();
     }
     return bytes;
 }
 
+std::vector<SimTimedByte> SimBlackBox::takeSent(Nanos until)
+{
+    advanceTo(until);
+    std::vector<SimTimedByte> sent;
+    while (!toPc_.empty() && toPc_.front().first <= until) {
+        sent.push_back({toPc_.front().first, toPc_.front().second});
+        toPc_.pop_front();
+    }
+    return sent;
+}
+
+void SimBlackBox::advanceTo(Nanos time)
+{
+    now_ = std::max(now_, time);
+    runLine();
+}
+
 void SimBlackBox::inject(const QByteArray &bytes)
 {
+    advanceTo(clock_.now());
     queue(bytes, false);
 }
 
 void SimBlackBox::queue(const QByteArray &bytes, bool withFaults)
 {
-    Nanos at = std::max(clock_.now(), pcLineFree_);
+    Nanos at = std::max(now_, pcLineFree_);
     for (const char byte : bytes) {
         char sent = byte;
         const SimFaultPlan::Strike strike = withFaults ? faults.replyBytes.next() : SimFaultPlan::Strike::None;
@@ -71,14 +93,14 @@ void SimBlackBox::queue(const QByteArray &bytes, bool withFaults)
 void SimBlackBox::reply(const QByteArray &text, Nanos from)
 {
     if (answersAtOnce)
-        from = std::min(from, clock_.now()) - commandDelay;
+        from = std::min(from, now_) - commandDelay;
     pcLineFree_ = std::max(pcLineFree_, from + commandDelay);
     queue(text + "\r\n", true);
 }
 
 void SimBlackBox::remoteHangUp()
 {
-    runLine();
+    advanceTo(clock_.now());
     communicator_.hangUp();
     if (call_ != Call::None)
         call_ = Call::Dead;
@@ -91,7 +113,7 @@ void SimBlackBox::resetLine()
     call_ = Call::None;
     communicator_.hangUp();
     lineEvents_.clear();
-    dtmfFree_ = clock_.now();
+    dtmfFree_ = now_;
     listening_ = false;
     collected_.clear();
 }
@@ -100,7 +122,7 @@ void SimBlackBox::execute(const QByteArray &command)
 {
     if (faults.silent || takeFault(faults.unanswered))
         return;
-    const Nanos now = clock_.now();
+    const Nanos now = now_;
     switch (faults.commandLines.next()) {
     case SimFaultPlan::Strike::Loss:
     case SimFaultPlan::Strike::Silence:
@@ -163,7 +185,7 @@ void SimBlackBox::sendDigits(const QByteArray &digits)
 {
     // The box cannot hear while it sends tones.
     listening_ = false;
-    const Nanos start = std::max(clock_.now(), dtmfFree_);
+    const Nanos start = std::max(now_, dtmfFree_);
     dtmfFree_ = start + digitTime * digits.size();
     if (call_ == Call::None) {
         // The first digits after taking the line are the telephone number.
@@ -217,7 +239,7 @@ void SimBlackBox::answer(Nanos heardAt, const SimAnswer &answer)
 // Carries out, in time order, what has happened on the telephone line by now.
 void SimBlackBox::runLine()
 {
-    const Nanos now = clock_.now();
+    const Nanos now = now_;
     while (!lineEvents_.empty() && lineEvents_.begin()->first <= now) {
         const auto node = lineEvents_.extract(lineEvents_.begin());
         const Nanos at = node.key();

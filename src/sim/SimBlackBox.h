@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "sim/SimFaultPlan.h"
 #include "sim/SimRemoteCommunicator.h"
+#include "sim/SimSerialPeer.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -40,7 +41,7 @@ struct SimBlackBoxFaults {
 // tells the PC "FULL"; asked to fetch while an answer of several digits is still on
 // its way it answers "NA" and stops listening to that answer. Its replies reach the
 // PC in time at 9600 baud; a DTMF digit takes about 100 ms on the line.
-class SimBlackBox {
+class SimBlackBox final : public SimSerialPeer {
 public:
     static constexpr Nanos byteTime{1'041'667};  // 10 bits at 9600 baud
     static constexpr Nanos slowByteTime = std::chrono::milliseconds(50);
@@ -54,10 +55,12 @@ public:
 
     SimBlackBox(Clock &clock, SimRemoteCommunicator &communicator);
 
-    // A byte from the PC.
+    // A byte from the PC, arrived now or at the time given.
     void receive(quint8 byte);
+    void receive(quint8 byte, Nanos at) override;
     // Up to capacity bytes that have reached the PC by now.
     QByteArray takeArrived(int capacity);
+    std::vector<SimTimedByte> takeSent(Nanos until) override;
     // Bytes the box sends unasked (line noise, a flood), arriving from now on.
     void inject(const QByteArray &bytes);
     // The far end hangs up; the line stays dead until the box hangs up too.
@@ -81,6 +84,8 @@ private:
         bool partOfLongAnswer = false;
     };
 
+    // Brings the box and its line up to the time: what happened meanwhile is carried out.
+    void advanceTo(Nanos time);
     void runLine();
     void execute(const QByteArray &line);
     void reply(const QByteArray &text, Nanos from);
@@ -91,6 +96,7 @@ private:
     void answer(Nanos heardAt, const SimAnswer &answer);
 
     Clock &clock_;
+    Nanos now_{0};  // the box's present: the latest time it has been brought up to
     SimRemoteCommunicator &communicator_;
     QByteArray line_;
     std::deque<std::pair<Nanos, char>> toPc_;

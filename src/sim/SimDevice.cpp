@@ -75,10 +75,72 @@ QString simKindName(SimKind kind)
     return {};
 }
 
-SimDevice::SimDevice(SimKind kind)
-    : firmwareVersion(identityOf(kind).version), kind_(kind), memory_(factoryMemory(kind))
+namespace {
+
+bool isCommunicator(SimKind kind)
 {
+    return kind == SimKind::TkvC || kind == SimKind::TkvC2 || kind == SimKind::TkvC3;
 }
+
+// A TKV-C3 keeps its version and its ten-digit serial number elsewhere.
+bool keepsVersionInMemory(SimKind kind)
+{
+    return kind == SimKind::TkvC || kind == SimKind::TkvC2;
+}
+
+// Positions (0-based) of the identity in a communicator's memory.
+constexpr int serviceHoursAt = 11;  // hours part; the days part follows
+constexpr int resetsAt = 13;        // high byte first
+constexpr int versionAt = 77;
+constexpr int serialAt = 78;        // high byte first
+
+// The identity a device reports: its own, with what its memory holds in place.
+Identity identityIn(SimKind kind, const QByteArray &memory, quint8 version)
+{
+    Identity id = identityOf(kind);
+    id.version = version;
+    if (!isCommunicator(kind) || memory.size() <= serialAt + 1)
+        return id;
+    const auto byte = [&memory](int at) { return quint32(quint8(memory[at])); };
+    id.serviceHours = quint16(byte(serviceHoursAt) + 24 * byte(serviceHoursAt + 1));
+    id.resets = quint16(byte(resetsAt) << 8 | byte(resetsAt + 1));
+    if (keepsVersionInMemory(kind))
+        id.serial = byte(serialAt) << 8 | byte(serialAt + 1);
+    return id;
+}
+
+} // namespace
+
+SimDevice::SimDevice(SimKind kind)
+    : kind_(kind), memory_(factoryMemory(kind)), ownVersion_(identityOf(kind).version)
+{
+    if (!isCommunicator(kind_))
+        return;
+    const Identity id = identityOf(kind_);
+    memory_[serviceHoursAt] = char(id.serviceHours % 24);
+    memory_[serviceHoursAt + 1] = char(id.serviceHours / 24);
+    memory_[resetsAt] = char(id.resets >> 8);
+    memory_[resetsAt + 1] = char(id.resets & 0xFF);
+    if (keepsVersionInMemory(kind_)) {
+        memory_[versionAt] = char(id.version);
+        memory_[serialAt] = char((id.serial >> 8) & 0xFF);
+        memory_[serialAt + 1] = char(id.serial & 0xFF);
+    }
+}
+
+quint8 SimDevice::firmwareVersion() const
+{
+    return keepsVersionInMemory(kind_) && memory_.size() > versionAt ? quint8(memory_[versionAt]) : ownVersion_;
+}
+
+void SimDevice::setFirmwareVersion(quint8 version)
+{
+    if (keepsVersionInMemory(kind_) && memory_.size() > versionAt)
+        memory_[versionAt] = char(version);
+    else
+        ownVersion_ = version;
+}
+
 
 void SimDevice::setMemory(const QByteArray &memory)
 {
@@ -92,14 +154,14 @@ int SimDevice::writeLength() const
 
 QByteArray SimDevice::identificationReply(quint8 request) const
 {
-    const Identity id = identityOf(kind_);
+    const Identity id = identityIn(kind_, memory_, firmwareVersion());
     QByteArray reply;
     if (request == 'v') {
         if (kind_ != SimKind::TkvC3)
             return {};
         // "v", version, four pairs, "C" with sixteen data bytes, three pairs.
         reply.append('v');
-        reply.append(char(firmwareVersion));
+        reply.append(char(id.version));
         reply.append(char(id.versionMinor));
         addCounters(reply, id);
         reply.append('C');
@@ -122,7 +184,7 @@ QByteArray SimDevice::identificationReply(quint8 request) const
     if (request != 'V')
         return {};
     // A TKV-C3 asked with "V" answers 99: ask me with "v".
-    const quint8 version = kind_ == SimKind::TkvC3 ? 99 : firmwareVersion;
+    const quint8 version = kind_ == SimKind::TkvC3 ? 99 : id.version;
     addPair(reply, kind_ == SimKind::TkvC3 ? 'V' : id.tag, version);
     if (kind_ == SimKind::TkvC) {
         addPair(reply, 'I', id.resets & 0xFF);
@@ -158,23 +220,15 @@ QByteArray SimDevice::withFaults(QByteArray reply) const
     return reply;
 }
 
-void SimDevice::setReceiveTimeout(const Clock &clock, Nanos timeout)
-{
-    clock_ = &clock;
-    receiveTimeout_ = timeout;
-    lastByteAt_ = clock.now();
-}
-
-QByteArray SimDevice::receive(quint8 byte)
+QByteArray SimDevice::receive(quint8 byte, std::optional<Nanos> at)
 {
     received.append(char(byte));
-    if (clock_) {
-        const Nanos now = clock_->now();
+    if (at) {
         const bool halfTaken = state_ == State::ReadRequested || state_ == State::WriteRequested
                                || state_ == State::Writing || state_ == State::LoaderRequested;
-        if (halfTaken && receiveTimeout_ > Nanos(0) && now - lastByteAt_ > receiveTimeout_)
+        if (halfTaken && lastByteAt_ && receiveTimeout > Nanos(0) && *at - *lastByteAt_ > receiveTimeout)
             state_ = State::Idle;
-        lastByteAt_ = now;
+        lastByteAt_ = at;
     }
     switch (faults.toDevice.next()) {
     case SimFaultPlan::Strike::Loss:
@@ -281,7 +335,7 @@ QByteArray SimDevice::idleReceive(quint8 byte)
 {
     const bool legacyModel = kind_ == SimKind::TkvC || kind_ == SimKind::TkvC2;
     // From version 38 on the loader is guarded by an "F" before the "x".
-    const bool guarded = legacyModel && firmwareVersion >= 38;
+    const bool guarded = legacyModel && firmwareVersion() >= 38;
     if (byte == 'R')
         state_ = State::ReadRequested;
     else if (byte == 'W')

@@ -51,19 +51,30 @@ public:
     explicit SimDevice(SimKind kind);
 
     SimKind kind() const { return kind_; }
-    // Takes one byte from the PC and returns what the device sends back.
-    QByteArray receive(quint8 byte);
+    // Takes one byte from the PC, arrived at the time given (when known), and returns
+    // what the device sends back.
+    QByteArray receive(quint8 byte, std::optional<Nanos> at = std::nullopt);
 
-    // A device that has begun to take a request or a block forgets it when the PC has
-    // sent nothing for the time-out (off until set; the firmware's own loaders and the
-    // voice memories are not affected). The clock tells when the bytes came.
-    void setReceiveTimeout(const Clock &clock, Nanos timeout);
+    // A device that has begun to take a request or a block forgets it when nothing
+    // has come from the PC for this long: a write cut short by a pulled cable or a
+    // program that gave up does not take the next requests as parameter bytes. A
+    // second: far longer than the few milliseconds between the bytes of a request or
+    // from one acknowledgement to the next byte. Zero: never. Only bytes whose arrival
+    // time is known count; the firmware's loaders and the voice memories keep their own.
+    Nanos receiveTimeout = std::chrono::seconds(1);
 
     const QByteArray &memory() const { return memory_; }
     void setMemory(const QByteArray &memory);
     // How many bytes a write of the block carries (the communicator takes 255 of its 256).
     int writeLength() const;
+    // The identification, from what the memory holds: the service-call timer (bytes 12
+    // and 13), the reset count (14, 15) and, on a TKV-C or TKV-C2, the firmware
+    // version (78) and the serial number (79, 80), so that a write of those bytes
+    // shows in the next identification.
     QByteArray identificationReply(quint8 request) const;
+    // The "V" value (TKV-C3: the "v" major byte); 58 for a TKV-C, 62 for a TKV-C2.
+    quint8 firmwareVersion() const;
+    void setFirmwareVersion(quint8 version);
 
     // Where bytes go while firmware is loaded (null until first entered; kept
     // afterwards, with their memory, for inspection and for the next entry).
@@ -82,8 +93,6 @@ public:
     QByteArray takeUnpromptedReply();
 
     SimFaults faults;  // the firmware's answers; the loaders have faults of their own
-    // The "V" value (TKV-C3: the "v" major byte); 58 for a TKV-C, 62 for a TKV-C2.
-    quint8 firmwareVersion;
     // What the bootloader reports, taken when it is first entered.
     SimBootloaderSettings bootloaderSettings;
     // A TKV-C3's configuration byte: external power, message flash, digital
@@ -112,9 +121,8 @@ private:
     QByteArray memory_;
     std::optional<SimBootloader> bootloader_;
     std::optional<SimLegacyLoader> legacyLoader_;
-    const Clock *clock_ = nullptr;
-    Nanos receiveTimeout_{0};
-    Nanos lastByteAt_{0};
+    quint8 ownVersion_;  // where the memory holds none: the TKV-C3 and the modules
+    std::optional<Nanos> lastByteAt_;
     QByteArray late_;  // an answer held back by a delay, and how long after the last byte it goes
     Nanos lateDelay_{0};
 };

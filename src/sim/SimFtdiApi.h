@@ -1,30 +1,41 @@
 #pragma once
 
 #include "link/FtdiApi.h"
-#include "sim/SimBlackBox.h"
+#include "sim/SimFtdiChip.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
-// FTDI devices on a simulated USB bus: listed and opened like real ones, with the
-// simulated BlackBoxes answering behind them.
+// FTDI devices on a simulated USB bus, listed and opened like real ones: each is a
+// simulated chip (SimFtdiChip) with a device at the far end of its line, a BlackBox or
+// a communicator on the service cable.
 class SimFtdiApi final : public FtdiApi {
 public:
     struct Device {
         QByteArray serialNumber;
         QByteArray description;
-        SimBlackBox *box = nullptr;  // none: a device that cannot be opened
+        SimSerialPeer *peer = nullptr;  // none: a device that cannot be opened
     };
 
+    explicit SimFtdiApi(Clock &clock) : clock_(clock) {}
+
+    // The devices on the bus. A chip is made for a device when it is first used; a
+    // device pulled from the bus (chip(...)->unplug()) is no longer listed.
     std::vector<Device> devices;
-    // The open device is pulled from the bus: reads and writes fail.
-    bool unplugged = false;
+    // The chip of the device with this serial number (made on first use); null when
+    // no such device can be opened.
+    SimFtdiChip *chip(const QByteArray &serialNumber);
+    // Brings every chip's line up to now, so that each device has heard what reached it.
+    void settle();
 
     FtStatus open(const QString &serialNumber) override;
-    void close() override { open_ = nullptr; }
-    FtStatus setBitMode(quint8, quint8) override { return openStatus(); }
-    FtStatus setDtr(bool) override { return openStatus(); }
-    FtStatus setRts(bool) override { return openStatus(); }
-    FtStatus setBaudRate(int) override { return openStatus(); }
+    void close() override;
+    FtStatus setBitMode(quint8, quint8) override { return openChipControl(); }
+    FtStatus setDtr(bool) override { return openChipControl(); }
+    FtStatus setRts(bool) override { return openChipControl(); }
+    FtStatus setBaudRate(int rate) override;
+    FtStatus setLatencyTimer(int milliseconds) override;
     FtStatus read(quint8 *buffer, int capacity, int &count) override;
     FtStatus write(const quint8 *data, int size, int &written) override;
 
@@ -34,7 +45,10 @@ public:
     QString errorText() const override { return {}; }
 
 private:
-    FtStatus openStatus() const;
+    std::vector<const Device *> present();
+    FtStatus openChipControl() const;
 
-    SimBlackBox *open_ = nullptr;
+    Clock &clock_;
+    std::map<SimSerialPeer *, std::unique_ptr<SimFtdiChip>> chips_;
+    SimFtdiChip *open_ = nullptr;
 };

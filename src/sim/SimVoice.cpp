@@ -130,10 +130,16 @@ QByteArray SimTalkerVoice::receive(quint8 byte)
         }
         if (block_.size() < blockSize)
             return {};
-        if (block_ == QByteArray(blockSize, char(0xFF)))
+        if (block_ == QByteArray(blockSize, char(0xFF))) {
             phase_ = Phase::Idle;
-        else
+        } else if (messages[slot_].size() + blockSize > capacity) {
+            // No room for it: the block is refused and the message ends where it was.
+            phase_ = Phase::Idle;
+            block_.clear();
+            return "E";
+        } else {
             messages[slot_].append(block_);
+        }
         block_.clear();
         return "O";
     case Phase::Dropping:

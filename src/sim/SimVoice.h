@@ -61,10 +61,12 @@ private:
 // after "A"). Then it takes 16-byte blocks and answers "O" after each. A block of
 // sixteen 0xFF ends the message; it is answered "O" too, since the program only
 // finishes on a reply, and the module is idle again, so that the further filler
-// blocks the program sends fall on deaf ears.
+// blocks the program sends fall on deaf ears. Its memory holds 65536 bytes of a
+// message: a block beyond that is answered "E" and ends the message.
 class SimTalkerVoice {
 public:
     static constexpr int blockSize = 16;
+    static constexpr int capacity = 65536;
     static constexpr Nanos firstRequestDelay{20'000'000};
 
     // The next byte is the slot digit.

@@ -4,7 +4,7 @@
 #include "app/CommLog.h"
 #include "app/LanguageTable.h"
 #include "app/QtClock.h"
-#include "link/PortConnection.h"
+#include "app/PortConnection.h"
 #include "params/ParameterSet.h"
 #include "params/ParameterStatus.h"
 #include "protocol/CommandExchange.h"

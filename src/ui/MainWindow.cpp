@@ -238,13 +238,15 @@ void MainWindow::refreshStatus()
 {
     const LinkPort *link = state_.link();
     QString linkText;
+    // The simulator is a USB-LNK cable with a simulated device on it: its state reads
+    // as the cable's, under the simulator's name.
+    const bool simulated = state_.port().startsWith(QLatin1String("sim:"));
+    const QString usbName = simulated ? state_.texts().text(QStringLiteral("Extensions"), 12) : menuText(33);
     if (const auto *usb = dynamic_cast<const UsbCable *>(link))
-        linkText = menuText(33) + QStringLiteral(": ") + usb->statusText();
+        linkText = usbName + QStringLiteral(": ") + usb->statusText();
     else if (const auto *com = dynamic_cast<const ComLink *>(link); com && com->port().comNumber() > 0)
         linkText = QStringLiteral("COM%1: ").arg(com->port().comNumber())
                    + (state_.linkReady() ? QStringLiteral("OK") : QStringLiteral("---"));
-    else if (link && link->kind() == LinkKind::Simulator)
-        linkText = state_.texts().text(QStringLiteral("Extensions"), 12);
     statusPanels_[0]->setText(linkText);
     statusPanels_[1]->setText(menuText(32) + QStringLiteral(": ") + state_.deviceInfo().version);
     statusPanels_[2]->setText(menuText(28) + QStringLiteral(": ") + QFileInfo(state_.settingsFilePath).fileName());

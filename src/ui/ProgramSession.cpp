@@ -5,7 +5,7 @@
 
 #include "app/MessagePresenter.h"
 #include "app/ProgramFolder.h"
-#include "link/PortConnection.h"
+#include "app/PortConnection.h"
 #include "link/SerialPortList.h"
 #include "params/SettingsFile.h"
 

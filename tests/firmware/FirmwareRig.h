@@ -6,7 +6,7 @@
 #include "app/LanguageTable.h"
 #include "firmware/LoaderEntry.h"
 #include "firmware/UpgradeView.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimBootloader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLegacyLoader.h"

@@ -69,6 +69,7 @@ public:
     FtStatus dtrResult = FtStatus::Ok;
     FtStatus rtsResult = FtStatus::Ok;
     FtStatus baudRateResult = FtStatus::Ok;
+    FtStatus latencyResult = FtStatus::Ok;
     QByteArray arrived;                  // bytes the device has for us
     FtStatus readResult = FtStatus::Ok;  // a failing read moves nothing
     int writesAccepted = -1;             // bytes taken before refusing; -1 = all
@@ -105,6 +106,11 @@ public:
     {
         journal_.add(QStringLiteral("baud %1").arg(rate));
         return baudRateResult;
+    }
+    FtStatus setLatencyTimer(int milliseconds) override
+    {
+        journal_.add(QStringLiteral("latency %1").arg(milliseconds));
+        return latencyResult;
     }
     FtStatus read(quint8 *buffer, int capacity, int &count) override
     {

@@ -31,7 +31,7 @@ TEST_F(FT232Test, OpenFailureRaisesErrorNamingTheDevice)
 TEST_F(FT232Test, DestructionClosesThenWaitsTenMilliseconds)
 {
     { FT232 device(api, clock, QStringLiteral("QUE123")); }
-    EXPECT_EQ(journal.entries, QStringList({"open QUE123", "close", "sleep 10"}));
+    EXPECT_EQ(journal.entries, QStringList({"open QUE123", "latency 1", "close", "sleep 10"}));
 }
 
 TEST_F(FT232Test, LineSettingsStopAtTheFirstRefusedCall)
@@ -57,7 +57,7 @@ TEST_F(FT232Test, LineSettingsStopAtTheFirstRefusedCall)
             device.*c.refused = FtStatus::IoError;
         FT232 ft232(device, clock, QStringLiteral("ZEDA-USB"));
         EXPECT_EQ(ft232.applyLineSettings(), c.refused == nullptr);
-        EXPECT_EQ(calls.entries.mid(1), c.calls);
+        EXPECT_EQ(calls.entries.mid(2), c.calls);  // after the open and its latency
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QStringList FirstAttempt{"open ZEDA-USB", "sleep 5", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 5"};
-const QStringList SecondAttempt{"open ZEDA-USB", "sleep 1", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 1"};
+const QStringList FirstAttempt{"open ZEDA-USB", "latency 1", "sleep 5", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 5"};
+const QStringList SecondAttempt{"open ZEDA-USB", "latency 1", "sleep 1", "bitmode 0 0", "dtr on", "rts off", "baud 9600", "sleep 1"};
 const QStringList Release{"close", "sleep 10"};
 
 class UsbCableTest : public ::testing::Test {
@@ -66,8 +66,8 @@ TEST_F(UsbCableTest, RefusedLineSettingFailsTheAttemptAndClosesTheDevice)
         FtStatus FakeFtdiApi::*refused;
         qsizetype callsMade;  // of the first attempt, up to the refused one
     };
-    for (const Case &c : {Case{"bit mode", &FakeFtdiApi::bitModeResult, 3}, Case{"dtr", &FakeFtdiApi::dtrResult, 4},
-                          Case{"rts", &FakeFtdiApi::rtsResult, 5}, Case{"baud rate", &FakeFtdiApi::baudRateResult, 6}}) {
+    for (const Case &c : {Case{"bit mode", &FakeFtdiApi::bitModeResult, 4}, Case{"dtr", &FakeFtdiApi::dtrResult, 5},
+                          Case{"rts", &FakeFtdiApi::rtsResult, 6}, Case{"baud rate", &FakeFtdiApi::baudRateResult, 7}}) {
         SCOPED_TRACE(c.name);
         Journal calls;
         RecordingClock waits{calls};

@@ -28,19 +28,20 @@ ModelFlags flagsFor(CommunicatorModel model)
 
 } // namespace
 
-class CommandExchangeRead : public ::testing::TestWithParam<bool> {};
+class CommandExchangeRead : public ::testing::TestWithParam<RigCable> {};
 
 TEST_P(CommandExchangeRead, BlockInPiecesAdvancesProgressAndDecodesOnceWhole)
 {
     ExchangeRig rig(SimKind::TkvC2, GetParam());
-    rig.link.setPieceSize(64);
+    if (GetParam() != RigCable::Usb)
+        rig.raw().setPieceSize(64);  // the chip hands over packets of its own
     rig.exchange.readParameters(QStringLiteral("Alarm"));
     ASSERT_TRUE(rig.runToIdle());
 
     ASSERT_EQ(rig.client.blocks.size(), 1);
-    EXPECT_EQ(rig.client.blocks.front(), rig.device.memory());
+    EXPECT_EQ(rig.client.blocks.front(), rig.device().memory());
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::Completed);
-    EXPECT_EQ(rig.device.received, QByteArray("RP"));
+    EXPECT_EQ(rig.device().received, QByteArray("RP"));
     EXPECT_TRUE(rig.messages.messages.isEmpty());
 
     // Starts at 1, moves by 50 for every tick that sees part of the block, then full.
@@ -57,8 +58,19 @@ TEST_P(CommandExchangeRead, BlockInPiecesAdvancesProgressAndDecodesOnceWhole)
     EXPECT_TRUE(rig.view.devicePollRunning);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cables, CommandExchangeRead, ::testing::Values(true, false),
-                         [](const auto &info) { return std::string(info.param ? "UsbCable" : "ComPort"); });
+std::string cableName(RigCable cable)
+{
+    switch (cable) {
+    case RigCable::Usb: return "UsbCable";
+    case RigCable::RawUsb: return "RawPolled";
+    case RigCable::RawCom: return "ComPort";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cables, CommandExchangeRead,
+                         ::testing::Values(RigCable::Usb, RigCable::RawUsb, RigCable::RawCom),
+                         [](const auto &info) { return cableName(info.param); });
 
 struct BlockCase {
     SimKind kind;
@@ -71,21 +83,21 @@ TEST_P(CommandExchangeBlocks, ReadThenWriteLeavesTheDeviceUnchanged)
 {
     const auto [kind, length] = GetParam();
     ExchangeRig rig(kind);
-    const QByteArray original = rig.device.memory();
+    const QByteArray original = rig.device().memory();
     rig.exchange.readParameters(deviceTypeOf(kind));
     ASSERT_TRUE(rig.runToIdle());
     ASSERT_EQ(rig.client.blocks.size(), 1);
     ASSERT_EQ(rig.client.blocks.front().size(), length);
 
-    rig.device.received.clear();
+    rig.device().received.clear();
     rig.client.toWrite = rig.client.blocks.front();
     rig.exchange.writeParameters(deviceTypeOf(kind));
     ASSERT_TRUE(rig.runToIdle());
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::Completed);
-    EXPECT_EQ(rig.device.memory(), original);
+    EXPECT_EQ(rig.device().memory(), original);
     // "W", "P", then one byte per acknowledgement: the communicator takes 255 of its 256.
     const int written = length == 256 ? 255 : length;
-    EXPECT_EQ(rig.device.received, QByteArray("WP") + original.left(written));
+    EXPECT_EQ(rig.device().received, QByteArray("WP") + original.left(written));
     EXPECT_EQ(rig.exchange.sentLog().count(QLatin1Char('-')), written);
     EXPECT_TRUE(rig.messages.messages.isEmpty());
 }
@@ -101,7 +113,7 @@ TEST_P(CommandExchangeBlocks, WriteStoresTheNewBlock)
     rig.exchange.writeParameters(deviceTypeOf(kind));
     ASSERT_TRUE(rig.runToIdle());
     const int written = length == 256 ? 255 : length;
-    EXPECT_EQ(rig.device.memory().left(written), block.left(written));
+    EXPECT_EQ(rig.device().memory().left(written), block.left(written));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBlocks, CommandExchangeBlocks,
@@ -120,10 +132,10 @@ class CommandExchangeBadRead : public ::testing::TestWithParam<BadReplyCase> {};
 TEST_P(CommandExchangeBadRead, EndsByTimeOutWithoutDecoding)
 {
     const BadReplyCase c = GetParam();
-    ExchangeRig rig(SimKind::TkvC2);
-    rig.device.faults.extraBytes = c.extra;
-    rig.device.faults.missingBytes = c.missing;
-    rig.link.setPieceSize(c.pieceSize);
+    ExchangeRig rig(SimKind::TkvC2, RigCable::RawUsb);
+    rig.device().faults.extraBytes = c.extra;
+    rig.device().faults.missingBytes = c.missing;
+    rig.raw().setPieceSize(c.pieceSize);
     const Nanos start = rig.clock.now();
     rig.exchange.readParameters(QStringLiteral("Alarm"));
     ASSERT_TRUE(rig.runToIdle());
@@ -147,7 +159,7 @@ TEST(CommandExchangeWrite, SwitchBoardBlockIsExactlyEightBytes)
     rig.client.toWrite = QByteArray::fromHex("0102030405060708");
     rig.exchange.writeParameters(QStringLiteral("Switch"));
     ASSERT_TRUE(rig.runToIdle());
-    EXPECT_EQ(rig.device.received, QByteArray("WP") + QByteArray::fromHex("0102030405060708"));
+    EXPECT_EQ(rig.device().received, QByteArray("WP") + QByteArray::fromHex("0102030405060708"));
     EXPECT_EQ(rig.exchange.sentLog(), QStringLiteral("-1-2-3-4-5-6-7-8"));
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::Completed);
 }
@@ -155,11 +167,11 @@ TEST(CommandExchangeWrite, SwitchBoardBlockIsExactlyEightBytes)
 TEST(CommandExchangeWrite, AcknowledgementAfterTheLastByteSendsNothingMore)
 {
     ExchangeRig rig(SimKind::Switch);
-    rig.device.faults.extraAckAtEnd = true;
+    rig.device().faults.extraAckAtEnd = true;
     rig.client.toWrite = QByteArray::fromHex("0102030405060708");
     rig.exchange.writeParameters(QStringLiteral("Switch"));
     ASSERT_TRUE(rig.runToIdle());
-    EXPECT_EQ(rig.device.received.size(), 10);
+    EXPECT_EQ(rig.device().received.size(), 10);
     // Position 9 of the send buffer is only logged.
     EXPECT_EQ(rig.exchange.sentLog(), QStringLiteral("-1-2-3-4-5-6-7-8-0"));
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::TimedOut);
@@ -169,20 +181,20 @@ TEST(CommandExchangeWrite, AZBeforeTheLastByteIsNoEndOfTheBlock)
 {
     // A "D" changed into "Z" on the line: the device still waits for the rest.
     ExchangeRig rig(SimKind::Switch);
-    const QByteArray before = rig.device.memory();
-    rig.device.faults.endAtByte = 3;
+    const QByteArray before = rig.device().memory();
+    rig.device().faults.endAtByte = 3;
     rig.client.toWrite = QByteArray::fromHex("0102030405060708");
     rig.exchange.writeParameters(QStringLiteral("Switch"));
     ASSERT_TRUE(rig.runToIdle());
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::TimedOut);
     EXPECT_EQ(rig.messages.messages, QStringList{kTimeoutMessage});
-    EXPECT_EQ(rig.device.received, QByteArray("WP") + QByteArray::fromHex("010203"));
-    EXPECT_EQ(rig.device.memory(), QByteArray::fromHex("010203") + before.mid(3));
+    EXPECT_EQ(rig.device().received, QByteArray("WP") + QByteArray::fromHex("010203"));
+    EXPECT_EQ(rig.device().memory(), QByteArray::fromHex("010203") + before.mid(3));
 }
 
 struct RefusalCase {
     SimKind kind;
-    bool polled;
+    RigCable cable;
     const char *suffix;
 };
 
@@ -191,25 +203,25 @@ class CommandExchangeRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(CommandExchangeRefusal, ErrorOnFirstByteEndsAtOnceWithTheCableSuffix)
 {
     const RefusalCase c = GetParam();
-    ExchangeRig rig(c.kind, c.polled);
-    rig.device.faults.errorAtByte = 1;
-    rig.client.toWrite = rig.device.memory();
+    ExchangeRig rig(c.kind, c.cable);
+    rig.device().faults.errorAtByte = 1;
+    rig.client.toWrite = rig.device().memory();
     const Nanos start = rig.clock.now();
     rig.exchange.writeParameters(deviceTypeOf(c.kind));
     ASSERT_TRUE(rig.runToIdle());
     EXPECT_EQ(rig.messages.messages, QStringList{QStringLiteral("Communication error") + QLatin1String(c.suffix)});
     EXPECT_EQ(rig.exchange.lastResult(), ExchangeResult::Refused);
-    EXPECT_EQ(rig.device.received.size(), 3);  // "W", "P", byte 1
+    EXPECT_EQ(rig.device().received.size(), 3);  // "W", "P", byte 1
     EXPECT_LT(rig.clock.now() - start, Nanos(std::chrono::seconds(3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CableKinds, CommandExchangeRefusal,
-                         ::testing::Values(RefusalCase{SimKind::TkvC2, true, "  ...PZE"},
-                                           RefusalCase{SimKind::TkvC2, false, "  ...APZE"},
-                                           RefusalCase{SimKind::Option, true, "  ...POE"},
-                                           RefusalCase{SimKind::Option, false, "  ...APOE"},
-                                           RefusalCase{SimKind::Switch, true, "  ...PSE"},
-                                           RefusalCase{SimKind::Switch, false, "  ...APSE"}));
+                         ::testing::Values(RefusalCase{SimKind::TkvC2, RigCable::Usb, "  ...PZE"},
+                                           RefusalCase{SimKind::TkvC2, RigCable::RawCom, "  ...APZE"},
+                                           RefusalCase{SimKind::Option, RigCable::Usb, "  ...POE"},
+                                           RefusalCase{SimKind::Option, RigCable::RawCom, "  ...APOE"},
+                                           RefusalCase{SimKind::Switch, RigCable::Usb, "  ...PSE"},
+                                           RefusalCase{SimKind::Switch, RigCable::RawCom, "  ...APSE"}));
 
 struct IdentificationCase {
     SimKind kind;
@@ -224,11 +236,11 @@ class CommandExchangeIdentification : public ::testing::TestWithParam<Identifica
 TEST_P(CommandExchangeIdentification, CompletesOnlyAtTheExpectedLength)
 {
     const IdentificationCase c = GetParam();
-    ExchangeRig rig(c.kind);
-    rig.link.setPieceSize(c.pieceSize);
+    ExchangeRig rig(c.kind, RigCable::RawUsb);
+    rig.raw().setPieceSize(c.pieceSize);
     ASSERT_TRUE(rig.exchange.requestIdentification(flagsFor(c.selected)));
     ASSERT_TRUE(rig.runToIdle());
-    EXPECT_EQ(rig.device.received, QByteArray(1, c.request));
+    EXPECT_EQ(rig.device().received, QByteArray(1, c.request));
     if (c.expectedLength == 0) {
         EXPECT_TRUE(rig.client.identifications.isEmpty());
         EXPECT_EQ(rig.messages.messages, QStringList{kTimeoutMessage});
@@ -238,7 +250,7 @@ TEST_P(CommandExchangeIdentification, CompletesOnlyAtTheExpectedLength)
     EXPECT_EQ(rig.client.identifications.front().size(), c.expectedLength);
     EXPECT_TRUE(rig.messages.messages.isEmpty());
     // The USB-LNK connection is released after every identification.
-    EXPECT_FALSE(rig.link.isOpen());
+    EXPECT_FALSE(rig.link().isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentificationCase{SimKind::Switch, CommunicatorModel::TkvC, 1000, 'V', 13}));
 
 struct VanishCase {
-    bool polled;
+    RigCable cable;
     bool writing;
 };
 
@@ -264,10 +276,15 @@ class CommandExchangeVanishingLink : public ::testing::TestWithParam<VanishCase>
 TEST_P(CommandExchangeVanishingLink, EndsWithTheTimeOutMessageAndRestoredMenus)
 {
     const VanishCase c = GetParam();
-    ExchangeRig rig(SimKind::TkvC2, c.polled);
-    rig.client.toWrite = rig.device.memory();
+    ExchangeRig rig(SimKind::TkvC2, c.cable);
+    rig.client.toWrite = rig.device().memory();
     // Pull the cable shortly after the transfer has started.
-    rig.clock.schedule(rig.clock.now() + Millis(1100), [&] { rig.link.setUnplugged(true); });
+    rig.clock.schedule(rig.clock.now() + Millis(1100), [&] {
+        if (c.cable == RigCable::Usb)
+            rig.chip().unplug();
+        else
+            rig.raw().setUnplugged(true);
+    });
     if (c.writing)
         rig.exchange.writeParameters(QStringLiteral("Alarm"));
     else
@@ -280,8 +297,8 @@ TEST_P(CommandExchangeVanishingLink, EndsWithTheTimeOutMessageAndRestoredMenus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cables, CommandExchangeVanishingLink,
-                         ::testing::Values(VanishCase{true, false}, VanishCase{true, true},
-                                           VanishCase{false, false}, VanishCase{false, true}));
+                         ::testing::Values(VanishCase{RigCable::Usb, false}, VanishCase{RigCable::Usb, true},
+                                           VanishCase{RigCable::RawCom, false}, VanishCase{RigCable::RawCom, true}));
 
 TEST(CommandExchangeGuards, NothingHappensWithoutALinkOrForAVoiceModule)
 {
@@ -291,7 +308,7 @@ TEST(CommandExchangeGuards, NothingHappensWithoutALinkOrForAVoiceModule)
     rig.exchange.readParameters(QStringLiteral("Alarm"));
     EXPECT_FALSE(rig.exchange.requestIdentification(flagsFor(CommunicatorModel::TkvC2)));
     rig.clock.advanceBy(std::chrono::seconds(5));
-    EXPECT_TRUE(rig.device.received.isEmpty());
+    EXPECT_TRUE(rig.device().received.isEmpty());
     EXPECT_TRUE(rig.view.progress.isEmpty());
 }
 
@@ -315,9 +332,9 @@ struct TempLog {
 TEST(CommandExchangeLog, ReadAndWriteOfTheSwitchBoardWriteTheirLines)
 {
     TempLog temp;
-    ExchangeRig rig(SimKind::Switch, true, &temp.log);
+    ExchangeRig rig(SimKind::Switch, RigCable::Usb, &temp.log);
     // Device bytes go into the log exactly as they came, CR and LF included.
-    rig.device.setMemory(QByteArray::fromHex("0d0a0041ff7e5a44"));
+    rig.device().setMemory(QByteArray::fromHex("0d0a0041ff7e5a44"));
 
     rig.exchange.readParameters(QStringLiteral("Switch"));
     ASSERT_TRUE(rig.runToIdle());
@@ -351,7 +368,7 @@ TEST_P(CommandExchangeProgress, ReadAndWriteMoveTheBarAndLogTheirDevice)
 {
     const ProgressCase c = GetParam();
     TempLog temp;
-    ExchangeRig rig(c.kind, true, &temp.log);
+    ExchangeRig rig(c.kind, RigCable::Usb, &temp.log);
     const QString type = deviceTypeOf(c.kind);
 
     rig.exchange.readParameters(type);
@@ -365,11 +382,11 @@ TEST_P(CommandExchangeProgress, ReadAndWriteMoveTheBarAndLogTheirDevice)
         EXPECT_EQ(read[i], read[i - 1] + c.readStep) << "read step " << i;
 
     rig.view.progress.clear();
-    rig.client.toWrite = rig.device.memory();
+    rig.client.toWrite = rig.device().memory();
     rig.exchange.writeParameters(type);
     ASSERT_TRUE(rig.runToIdle());
     const QList<int> &write = rig.view.progress;
-    const int acknowledged = rig.device.writeLength() - 1;  // "D" for all but the last byte
+    const int acknowledged = rig.device().writeLength() - 1;  // "D" for all but the last byte
     QList<int> expected{c.writeStart, 1};
     for (int i = 1; i <= acknowledged; ++i)
         expected.append(1 + i * c.ackStep);

@@ -63,10 +63,10 @@ struct RemoteReadRig : RemoteRig {
     }
     QString reportPath() const { return folder.filePath(QStringLiteral("LF-R-2024_01_02-03_04_05.TXT")); }
     // The block requests the box was given, as "bank block".
-    QByteArrayList blockRequests() const
+    QByteArrayList blockRequests()
     {
         QByteArrayList requests;
-        for (const QByteArray &command : box.commands)
+        for (const QByteArray &command : commands())
             if (command.startsWith("ATDE8*") && command.size() == 8)
                 requests.append(command.mid(6));
         return requests;

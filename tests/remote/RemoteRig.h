@@ -63,14 +63,20 @@ struct RemoteRig {
         return runUntil([this] { return link.isRemoteMode() || !link.isDialling(); }, std::chrono::minutes(10))
             && link.isRemoteMode();
     }
-    int count(const QByteArray &command) const { return int(box.commands.count(command)); }
+    // The command lines the box has taken by now (those still on the line are not yet).
+    const QByteArrayList &commands()
+    {
+        bus.settle();
+        return box.commands;
+    }
+    int count(const QByteArray &command) { return int(commands().count(command)); }
     QString text(int key) const { return texts.text(QStringLiteral("Remote"), key); }
     QString failure(int key) const { return text(33) + QStringLiteral(" '") + text(key) + u'\''; }
 
     VirtualClock clock;
     SimRemoteCommunicator communicator;
     SimBlackBox box;
-    SimFtdiApi bus;
+    SimFtdiApi bus{clock};
     LanguageTable texts;
     RecordingMessagePresenter messages;
     RecordingRemoteView view;

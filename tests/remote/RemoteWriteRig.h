@@ -65,7 +65,7 @@ struct RemoteWriteRig : RemoteRig {
         if (!connect())
             return false;
         write.openReport(reportPath(), {QStringLiteral("0123456"), QStringLiteral("3"), false});
-        firstCommand = box.commands.size();
+        firstCommand = commands().size();
         write.start(choice, false);
         return true;
     }
@@ -81,13 +81,13 @@ struct RemoteWriteRig : RemoteRig {
     }
     // The programming commands the box was given since the write began (the
     // keep-alive's "8A" left out).
-    QByteArrayList programmingCommands() const
+    QByteArrayList programmingCommands()
     {
-        QByteArrayList commands;
-        for (const QByteArray &command : box.commands.mid(firstCommand))
+        QByteArrayList programming;
+        for (const QByteArray &command : commands().mid(firstCommand))
             if (command.startsWith("ATDE") && command != "ATDE8A")
-                commands.append(command);
-        return commands;
+                programming.append(command);
+        return programming;
     }
 
     CommunicatorModel model;

@@ -53,7 +53,7 @@ TEST(BlackBoxPort, OpensWithItsLineSettingsAndPauses)
 {
     PortRig rig;
     rig.port.openBlackBox(QStringLiteral("QUE001"));
-    EXPECT_EQ(rig.journal.entries, QStringList({"open QUE001", "sleep 10", "bitmode 0 0", "dtr on", "rts off",
+    EXPECT_EQ(rig.journal.entries, QStringList({"open QUE001", "latency 1", "sleep 10", "bitmode 0 0", "dtr on", "rts off",
                                                 "baud 9600", "sleep 10"}));
     EXPECT_TRUE(rig.port.isOpen());
     // A new listing releases the open box.
@@ -98,7 +98,7 @@ TEST(BlackBoxPort, ReadsWhatArrivedAndReopensABoxThatCannotBeRead)
     rig.api.readResult = FtStatus::IoError;
     EXPECT_TRUE(rig.port.readBlackBox().isEmpty());
     EXPECT_EQ(rig.journal.entries,
-              QStringList({"close", "sleep 10", "open QUE001", "bitmode 0 0", "dtr on", "rts off", "baud 9600"}));
+              QStringList({"close", "sleep 10", "open QUE001", "latency 1", "bitmode 0 0", "dtr on", "rts off", "baud 9600"}));
 
     // A reopening that fails is silent; a later read tries again.
     rig.journal.entries.clear();

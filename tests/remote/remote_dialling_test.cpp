@@ -16,8 +16,8 @@ TEST(RemoteDialling, TheHandshakeReachesProgrammingModeAndStartsTheKeepAlive)
 {
     RemoteRig rig;
     ASSERT_TRUE(rig.connect());
-    rig.runUntil([&] { return rig.box.commands.size() == FullHandshake.size(); });
-    EXPECT_EQ(rig.box.commands, FullHandshake);
+    rig.runUntil([&] { return rig.commands().size() == FullHandshake.size(); });
+    EXPECT_EQ(rig.commands(), FullHandshake);
     EXPECT_EQ(rig.view.connected, 1);
     EXPECT_EQ(rig.view.statuses.last(), DialStatus::Connected);
     EXPECT_EQ(rig.view.statusText, rig.text(42));
@@ -37,9 +37,9 @@ TEST(RemoteDialling, WaitsTheSetPausesWithLongerWaitsForGsm)
         rig.startDialling();
         // The dialling step's "OK" comes after its 7 digits; step 5 follows after
         // the dial wait and its own 2 s.
-        ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains("ATDE0123456"); }));
+        ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains("ATDE0123456"); }));
         const Nanos dialled = rig.clock.now();
-        ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains("ATDE3B"); }));
+        ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains("ATDE3B"); }));
         const Nanos elapsed = rig.clock.now() - dialled;
         const Nanos expected = std::chrono::milliseconds(700 + (gsm ? 5000 : 1500) + 550);
         EXPECT_GE(elapsed, expected);
@@ -79,7 +79,7 @@ TEST(RemoteDialling, RecoversFromLineFaults)
         rig.startDialling();
         // Step 5 (select) for noise and "ERR"; the "B" for the lost answer.
         const QByteArray trigger = c.repeated == "ATDE8A" ? "ATDE#1234" : "ATDE0123456";
-        ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains(trigger); }));
+        ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains(trigger); }));
         c.inject(rig);
         ASSERT_TRUE(rig.runUntil([&] { return rig.link.isRemoteMode(); }, std::chrono::minutes(2)));
         EXPECT_EQ(rig.count(c.repeated), 2 + (c.repeated == "ATDE8A" ? 1 : 0));  // + the keep-alive's
@@ -125,7 +125,7 @@ TEST(RemoteDialling, EachLimitEndsTheAttemptWithItsMessage)
             c.inject(rig);
         rig.startDialling();
         if (!c.faultAfter.isEmpty()) {
-            ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains(c.faultAfter); }));
+            ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains(c.faultAfter); }));
             c.inject(rig);
         }
         ASSERT_TRUE(rig.runUntil([&] { return !rig.link.isDialling(); }, std::chrono::minutes(15)));
@@ -138,7 +138,7 @@ TEST(RemoteDialling, EachLimitEndsTheAttemptWithItsMessage)
         // The first Cancel releases the box, so the dialog's end reports no box.
         rig.link.finishConnectDialog();
         EXPECT_EQ(rig.messages.messages.size(), c.abandoned ? 2 : 1);
-        EXPECT_EQ(rig.box.commands.mid(rig.box.commands.size() - 4),
+        EXPECT_EQ(rig.commands().mid(rig.commands().size() - 4),
                   QByteArrayList({"ATDE9", "ATDE9", "ATH", "AT@BASIC"}));
     }
 }
@@ -147,7 +147,7 @@ TEST(RemoteDialling, AFloodWithoutLineEndIsAWrongReplyNotAGrowingBuffer)
 {
     RemoteRig rig;
     rig.startDialling();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains("AT@RESET"); }));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains("AT@RESET"); }));
     rig.box.faults.silent = true;
     int floods = 0;
     std::function<void()> flood = [&] {
@@ -171,24 +171,24 @@ TEST(RemoteDialling, ACancelDuringAPauseActsWhenTheStepHasUnwound)
 {
     RemoteRig rig;
     rig.startDialling();
-    ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.contains("ATDE0123456"); }));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains("ATDE0123456"); }));
     bool hungUpAtOnce = true;
     // Inside the wait after dialling.
     rig.clock.schedule(rig.clock.now() + std::chrono::milliseconds(1500), [&] {
         rig.link.requestCancel();
-        hungUpAtOnce = rig.box.commands.contains("ATH");
+        hungUpAtOnce = rig.commands().contains("ATH");
     });
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.isDialling(); }));
     EXPECT_FALSE(hungUpAtOnce);
-    EXPECT_FALSE(rig.box.commands.contains("ATDE3B"));
-    EXPECT_EQ(rig.box.commands.mid(5), QByteArrayList({"ATDE9", "ATDE9", "ATH", "AT@BASIC"}));
+    EXPECT_FALSE(rig.commands().contains("ATDE3B"));
+    EXPECT_EQ(rig.commands().mid(5), QByteArrayList({"ATDE9", "ATDE9", "ATH", "AT@BASIC"}));
     EXPECT_EQ(rig.view.abandoned, 1);
     EXPECT_FALSE(rig.link.isTimerActive());
     EXPECT_TRUE(rig.link.blackBox().isOpen());  // the second Cancel keeps the box open
     EXPECT_TRUE(rig.messages.messages.isEmpty());
     // Nothing more happens afterwards.
     rig.clock.advanceBy(std::chrono::seconds(30));
-    EXPECT_EQ(rig.box.commands.size(), 9);
+    EXPECT_EQ(rig.commands().size(), 9);
 }
 
 TEST(RemoteDialling, ConnectRefusesWithoutABoxAndReportsAFailedOpen)

@@ -16,7 +16,7 @@ struct ConnectedRig : RemoteRig {
         connectedAt = clock.now();
         handshake = DialStep::Count;  // a clean handshake sends each step once
     }
-    QByteArrayList sinceConnected() const { return box.commands.mid(handshake); }
+    QByteArrayList sinceConnected() { return commands().mid(handshake); }
 
     bool connected = false;
     Nanos connectedAt{0};
@@ -93,7 +93,7 @@ TEST(RemoteKeepAlive, EachLimitDisconnectsWithItsMessage)
         EXPECT_EQ(rig.messages.messages, QStringList{c.message(rig)});
         EXPECT_EQ(rig.view.disconnected, 1);
         EXPECT_FALSE(rig.link.isTimerActive());
-        EXPECT_EQ(rig.box.commands.mid(rig.box.commands.size() - 4), HangUp);
+        EXPECT_EQ(rig.commands().mid(rig.commands().size() - 4), HangUp);
         if (QByteArray(c.name).contains("silent")) {
             EXPECT_GE(rig.clock.now() - cycleStart, RemoteLink::keepAliveLimit);
         }
@@ -109,7 +109,7 @@ TEST(RemoteKeepAlive, DisconnectHangsUpWithItsPausesAndStopsTheExchange)
     const Nanos start = rig.clock.now();
     rig.link.remoteDisconnect();
     EXPECT_EQ(rig.clock.now() - start, milliseconds(3500));
-    EXPECT_EQ(rig.box.commands.mid(rig.box.commands.size() - 4), HangUp);
+    EXPECT_EQ(rig.commands().mid(rig.commands().size() - 4), HangUp);
     EXPECT_FALSE(rig.box.isOffHook());
     EXPECT_FALSE(rig.link.isRemoteMode());
     EXPECT_FALSE(rig.link.isTimerActive());
@@ -117,9 +117,9 @@ TEST(RemoteKeepAlive, DisconnectHangsUpWithItsPausesAndStopsTheExchange)
     EXPECT_TRUE(rig.messages.messages.isEmpty());
     // The hang-up's replies and the late bytes were discarded.
     EXPECT_TRUE(rig.link.blackBox().readBlackBox().isEmpty());
-    const qsizetype sent = rig.box.commands.size();
+    const qsizetype sent = rig.commands().size();
     rig.clock.advanceBy(seconds(60));
-    EXPECT_EQ(rig.box.commands.size(), sent);
+    EXPECT_EQ(rig.commands().size(), sent);
 }
 
 TEST(RemoteKeepAlive, ACancelWhileConnectedDisconnects)
@@ -127,16 +127,16 @@ TEST(RemoteKeepAlive, ACancelWhileConnectedDisconnects)
     ConnectedRig rig;
     ASSERT_TRUE(rig.connected);
     // Inside the 500 ms wait before "AT@RECN": acted on after it.
-    ASSERT_TRUE(rig.runUntil([&] { return rig.box.commands.size() == rig.handshake + 2; }));
+    ASSERT_TRUE(rig.runUntil([&] { return rig.commands().size() == rig.handshake + 2; }));
     bool hungUpAtOnce = true;
     rig.clock.schedule(rig.clock.now() + milliseconds(150), [&] {
         rig.link.requestCancel();
-        hungUpAtOnce = rig.box.commands.contains("ATH");
+        hungUpAtOnce = rig.commands().contains("ATH");
     });
     ASSERT_TRUE(rig.runUntil([&] { return !rig.link.isRemoteMode(); }));
     EXPECT_FALSE(hungUpAtOnce);
     EXPECT_EQ(rig.view.disconnected, 1);
-    EXPECT_EQ(rig.box.commands.mid(rig.box.commands.size() - 4), HangUp);
+    EXPECT_EQ(rig.commands().mid(rig.commands().size() - 4), HangUp);
 
     // With no step running the cancel acts at once.
     ConnectedRig idle;
@@ -152,15 +152,15 @@ TEST(RemoteKeepAlive, TheReadAndWriteDialogsBorrowTheLink)
     ASSERT_TRUE(rig.connected);
     rig.link.lendLink();
     EXPECT_FALSE(rig.link.isTimerActive());
-    const qsizetype sent = rig.box.commands.size();
+    const qsizetype sent = rig.commands().size();
     rig.clock.advanceBy(seconds(30));
-    EXPECT_EQ(rig.box.commands.size(), sent);
+    EXPECT_EQ(rig.commands().size(), sent);
     EXPECT_TRUE(rig.link.isRemoteMode());
 
     const Nanos start = rig.clock.now();
     rig.link.takeLinkBack();
     EXPECT_EQ(rig.clock.now() - start, milliseconds(2000));
-    EXPECT_EQ(rig.box.commands.last(), "ATDE8A");
+    EXPECT_EQ(rig.commands().last(), "ATDE8A");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.isIdle(); }));
     EXPECT_TRUE(rig.messages.messages.isEmpty());
 }

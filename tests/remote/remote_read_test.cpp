@@ -101,10 +101,10 @@ TEST(RemoteRead, WithoutAChoiceNothingIsSent)
 {
     RemoteReadRig rig;
     ASSERT_TRUE(rig.connect());
-    const qsizetype sent = rig.box.commands.size();
+    const qsizetype sent = rig.commands().size();
     EXPECT_FALSE(rig.read.start({false, false, false}, false));
     EXPECT_EQ(rig.messages.messages, QStringList{rig.text(45)});
-    EXPECT_EQ(rig.box.commands.size(), sent);
+    EXPECT_EQ(rig.commands().size(), sent);
     EXPECT_TRUE(rig.link.isConnected());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"
 

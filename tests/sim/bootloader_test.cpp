@@ -1,5 +1,5 @@
 #include "SimWire.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimBootloader.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"

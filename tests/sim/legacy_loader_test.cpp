@@ -1,5 +1,5 @@
 #include "SimWire.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLegacyLoader.h"
 #include "sim/VirtualClock.h"
@@ -130,7 +130,7 @@ TEST_P(SimLoaderEntry, XEntersOnlyWhereTheFirmwareTakesIt)
     const EntryCase &c = GetParam();
     SimDevice device(c.kind);
     if (c.version)
-        device.firmwareVersion = quint8(c.version);
+        device.setFirmwareVersion(quint8(c.version));
     for (char b : c.sent)
         device.receive(quint8(b));
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimDeviceVersion, OlderVersionIsWhatTheIdentificationReports)
 {
     SimDevice device(SimKind::TkvC);
-    device.firmwareVersion = 37;
+    device.setFirmwareVersion(37);
     EXPECT_EQ(device.identificationReply('V').left(2), QByteArray("V\x25"));
 }
 

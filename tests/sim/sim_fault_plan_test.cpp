@@ -175,7 +175,7 @@ TEST(SimDeviceLineFaults, TheReceiveTimeOutDropsAHalfTakenBlock)
     EXPECT_EQ(wire.device.memory().left(4), QByteArray("\x01\x02RP"));
 
     Wire timed(SimKind::Switch);
-    timed.device.setReceiveTimeout(timed.clock, std::chrono::milliseconds(500));
+    timed.device.receiveTimeout = std::chrono::milliseconds(500);
     EXPECT_EQ(timed.send("WP\x01\x02"), "DD");  // a second passes after the bytes
     EXPECT_EQ(timed.send("RP"), timed.device.memory());
     EXPECT_EQ(timed.device.memory().left(2), QByteArray("\x01\x02"));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/LanguageTable.h"
-#include "link/SimLink.h"
+#include "link/UsbCable.h"
 #include "protocol/CommandExchange.h"
 #include "sim/SimDevice.h"
+#include "sim/SimLink.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 #include "support/RecordingMessagePresenter.h"
 
@@ -37,13 +39,24 @@ struct RecordingClient : ExchangeClient {
     QByteArray toWrite;
 };
 
-// A simulated device on a simulated cable, an exchange talking to it, and virtual time.
+// The cable between the exchange and the simulated device.
+enum class RigCable {
+    // The USB-LNK cable's own driver (UsbCable, FT232) on a simulated FTDI chip.
+    Usb,
+    // Raw bytes, polled like the USB-LNK cable, handed over in pieces the test sets
+    // (raw().setPieceSize): for the cases that need an exact delivery.
+    RawUsb,
+    // Raw bytes with arrivals announced as a COM-port cable announces them, in
+    // simulated time; ComPort itself runs against a pseudo-terminal in tests/e2e.
+    RawCom,
+};
+
+// A simulated device on a cable, an exchange talking to it, and virtual time.
 struct ExchangeRig {
-    explicit ExchangeRig(SimKind kind, bool polled = true, CommLog *log = nullptr)
-        : device(kind), link(clock, device, polled),
-          exchange(link, clock, messages, texts, log, view, client)
+    explicit ExchangeRig(SimKind kind, RigCable cable = RigCable::Usb, CommLog *log = nullptr)
+        : linkPort(makeLink(kind, cable)), exchange(*linkPort, clock, messages, texts, log, view, client)
     {
-        link.open();
+        linkPort->open();
         exchange.setLinkReady(true);
     }
 
@@ -54,12 +67,34 @@ struct ExchangeRig {
                               std::chrono::seconds(60));
     }
 
+    // The device, having heard every byte that has reached it by now.
+    SimDevice &device() { return serviceCable ? serviceCable->device() : *rawDevice; }
+    LinkPort &link() { return *linkPort; }
+    SimLink &raw() { return *rawLink; }
+    SimFtdiChip &chip() { return serviceCable->chip(); }
+
     VirtualClock clock;
-    SimDevice device;
-    SimLink link;
+    std::unique_ptr<SimServiceCable> serviceCable;
+    std::unique_ptr<UsbCable> usbCable;
+    std::unique_ptr<SimDevice> rawDevice;
+    std::unique_ptr<SimLink> rawLink;
+    LinkPort *linkPort;
     LanguageTable texts;
     RecordingMessagePresenter messages;
     RecordingView view;
     RecordingClient client;
     CommandExchange exchange;
+
+private:
+    LinkPort *makeLink(SimKind kind, RigCable cable)
+    {
+        if (cable == RigCable::Usb) {
+            serviceCable = std::make_unique<SimServiceCable>(clock, kind);
+            usbCable = std::make_unique<UsbCable>(serviceCable->bus(), clock);
+            return usbCable.get();
+        }
+        rawDevice = std::make_unique<SimDevice>(kind);
+        rawLink = std::make_unique<SimLink>(clock, *rawDevice, cable == RigCable::RawUsb);
+        return rawLink.get();
+    }
 };

@@ -64,7 +64,8 @@ TEST_F(WindowDeviceTest, IdentificationFillsThePanelAndEnablesTheCommands)
         EXPECT_EQ(window_->deleteResetsAction()->isEnabled(), c.alarm);
         EXPECT_EQ(window_->deleteServiceTimeAction()->isEnabled(), c.alarm);
         EXPECT_EQ(window_->statusPanel(1)->text(), QStringLiteral("Firmware: ") + state_->deviceInfo().version);
-        EXPECT_EQ(window_->statusPanel(0)->text(), QStringLiteral("Simulator"));
+        // The simulator runs the USB-LNK cable's own driver, and its state shows as the cable's.
+        EXPECT_EQ(window_->statusPanel(0)->text(), QStringLiteral("Simulator: OK-Alarm"));
         EXPECT_EQ(window_->devicePanel()->modelSelector()->isHidden(), !c.alarm);
     }
 }

@@ -1,6 +1,6 @@
 #include "WavText.h"
 #include "app/LanguageTable.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"
 #include "support/RecordingMessagePresenter.h"

@@ -11,11 +11,12 @@ struct AppConfig;
 class FtdiApi;
 class LinkPort;
 class SimDevice;
-class SimMemoryFile;
+class SimServiceCable;
 
 // The cable named by a port text, with everything it needs alive: "usb" (USB-LNK
 // through libftdi), a serial device path (COM-port cable) or "sim:KIND" (the built-in
-// simulator, whose memory is kept in the program folder between runs).
+// simulator: a simulated device on a simulated USB-LNK cable, driven by the same cable
+// driver as a real one; its memory is kept in the program folder between runs).
 class PortConnection {
 public:
     explicit PortConnection(Clock &clock);
@@ -25,7 +26,8 @@ public:
     // simulated device.
     bool create(const QString &port, QString *error);
     LinkPort *link() const { return link_.get(); }
-    SimDevice *simDevice() const { return simDevice_.get(); }
+    // The simulated device, brought up to now (null on a real cable).
+    SimDevice *simDevice() const;
 
     // Stores the simulated device's memory when it changed; false with *error set when
     // it could not be written. Does nothing for a real cable.
@@ -35,8 +37,7 @@ private:
     Clock &clock_;
     std::unique_ptr<FtdiApi> ftdi_;
     std::unique_ptr<ComPort> comPort_;
-    std::unique_ptr<SimDevice> simDevice_;
-    std::unique_ptr<SimMemoryFile> simMemory_;
+    std::unique_ptr<SimServiceCable> simCable_;
     std::unique_ptr<LinkPort> link_;
 };
 

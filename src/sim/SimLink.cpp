@@ -1,9 +1,9 @@
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 
 #include <algorithm>
 
 SimLink::SimLink(Clock &clock, SimDevice &device, bool polled)
-    : clock_(clock), device_(device), polled_(polled)
+    : clock_(clock), line_(device), polled_(polled)
 {
     if (!polled_)
         arrivalTimer_ = clock_.createTimer(Millis(1), [this] { announceArrivals(); });
@@ -21,8 +21,8 @@ bool SimLink::open()
     if (!open_) {
         open_ = true;
         // Whatever the device said while the cable was away is lost.
-        hearDevice(clock_.now());
-        inFlight_.clear();
+        line_.dropSent(clock_.now());
+        arriving_.clear();
         received_.clear();
         if (arrivalTimer_)
             arrivalTimer_->start();
@@ -33,7 +33,8 @@ bool SimLink::open()
 void SimLink::close()
 {
     open_ = false;
-    inFlight_.clear();
+    line_.dropSent(clock_.now());
+    arriving_.clear();
     received_.clear();
     if (arrivalTimer_)
         arrivalTimer_->stop();
@@ -46,22 +47,25 @@ void SimLink::setUnplugged(bool unplugged)
         close();
 }
 
-void SimLink::hearDevice(Nanos until)
-{
-    const auto delay = device_.unpromptedReplyDelay();
-    if (!delay || lastAtDevice_ + *delay > until)
-        return;
-    transmit(lastAtDevice_ + *delay, device_.takeUnpromptedReply());
-}
-
 void SimLink::collectArrivals()
 {
     const Nanos now = clock_.now();
-    hearDevice(now);
-    while (!inFlight_.empty() && inFlight_.front().visibleAt <= now) {
-        received_.append(inFlight_.front().byte);
-        inFlight_.pop_front();
+    for (const SimTimedByte &arrived : line_.takeSent(now))
+        arriving_.push_back(arrived);
+    const auto handOver = [this](size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            received_.append(arriving_.front().byte);
+            arriving_.pop_front();
+        }
+    };
+    if (pieceSize_ <= 0) {
+        handOver(arriving_.size());
+        return;
     }
+    while (arriving_.size() >= size_t(pieceSize_))
+        handOver(size_t(pieceSize_));
+    if (!arriving_.empty() && now - arriving_.back().at >= quietGap)
+        handOver(arriving_.size());
 }
 
 void SimLink::announceArrivals()
@@ -112,36 +116,10 @@ bool SimLink::writeByte(quint8 byte)
 {
     if (!open_)
         return false;
-    const Nanos now = clock_.now();
-    const Nanos atDevice = std::max(now, pcLineFree_) + byteTime;
+    const Nanos atDevice = std::max(clock_.now(), pcLineFree_) + byteTime;
     pcLineFree_ = atDevice;
-    ++wireBytes_;
-    // What the device had to say before this byte came goes out first.
-    hearDevice(atDevice);
-    lastAtDevice_ = atDevice;
-    transmit(atDevice + deviceDelay, device_.receive(byte));
+    line_.receive(byte, atDevice);
     return true;
-}
-
-void SimLink::transmit(Nanos readyAt, const QByteArray &reply)
-{
-    if (reply.isEmpty())
-        return;
-    // The reply leaves the device byte after byte; a piece becomes visible to the PC
-    // when its last byte has arrived.
-    Nanos departure = std::max(readyAt, deviceLineFree_);
-    std::vector<Nanos> arrivals;
-    for (int i = 0; i < reply.size(); ++i) {
-        departure += byteTime;
-        arrivals.push_back(departure);
-    }
-    deviceLineFree_ = departure;
-    wireBytes_ += reply.size();
-    const int piece = pieceSize_ > 0 ? pieceSize_ : 1;
-    for (int i = 0; i < reply.size(); ++i) {
-        const int lastOfPiece = std::min<int>((i / piece + 1) * piece, int(reply.size())) - 1;
-        inFlight_.push_back({arrivals[size_t(lastOfPiece)], reply[i]});
-    }
 }
 
 bool SimLink::writeText(const QByteArray &text)

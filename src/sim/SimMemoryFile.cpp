@@ -1,4 +1,4 @@
-#include "link/SimMemoryFile.h"
+#include "sim/SimMemoryFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "link/PortConnection.h"
+#include "app/PortConnection.h"
 
 #include "app/AppConfig.h"
 #include "app/ProgramFolder.h"
@@ -6,10 +6,8 @@
 #include "link/ComPort.h"
 #include "link/LibFtdiApi.h"
 #include "link/SerialPortList.h"
-#include "link/SimMemoryFile.h"
-#include "link/SimLink.h"
 #include "link/UsbCable.h"
-#include "sim/SimDevice.h"
+#include "sim/SimServiceCable.h"
 
 #include <QFile>
 
@@ -27,12 +25,11 @@ bool PortConnection::create(const QString &port, QString *error)
     }
     // The old link goes first: it may still use the cable objects replaced below.
     link_.reset();
+    simCable_.reset();
     if (simulated) {
-        simDevice_ = std::make_unique<SimDevice>(*kind);
-        simMemory_ = std::make_unique<SimMemoryFile>(ProgramFolder::path()
-                                                     + QStringLiteral("Simulator-%1.bin").arg(simKindName(*kind)));
-        simDevice_->setMemory(simMemory_->load(simDevice_->memory()));
-        link_ = std::make_unique<SimLink>(clock_, *simDevice_, true);
+        simCable_ = std::make_unique<SimServiceCable>(
+            clock_, *kind, ProgramFolder::path() + QStringLiteral("Simulator-%1.bin").arg(simKindName(*kind)));
+        link_ = std::make_unique<UsbCable>(simCable_->bus(), clock_);
     } else if (port == QLatin1String("usb")) {
         ftdi_ = std::make_unique<LibFtdiApi>();
         link_ = std::make_unique<UsbCable>(*ftdi_, clock_);
@@ -47,7 +44,12 @@ bool PortConnection::create(const QString &port, QString *error)
 
 bool PortConnection::keepSimMemory(QString *error)
 {
-    return !simDevice_ || simMemory_->store(simDevice_->memory(), error);
+    return !simCable_ || simCable_->keepMemory(error);
+}
+
+SimDevice *PortConnection::simDevice() const
+{
+    return simCable_ ? &simCable_->device() : nullptr;
 }
 
 QString storedPort(const AppConfig &config)
