@@ -96,7 +96,7 @@ void CommandExchange::beginExchange()
 {
     // An identification still waiting for its reply is abandoned: its reply must not
     // end the transfer's wait.
-    active_ = false;
+    stopWaiting();
     idle_ = false;
     stopTicking();
     view_.stopDevicePoll();
@@ -123,7 +123,7 @@ void CommandExchange::endExchange()
 
 void CommandExchange::finish(ExchangeResult result)
 {
-    active_ = false;
+    stopWaiting();
     bytePending_ = false;
     lastResult_ = result;
     clock_.wait(Millis(50));
@@ -132,7 +132,7 @@ void CommandExchange::finish(ExchangeResult result)
 
 void CommandExchange::timeOut()
 {
-    active_ = false;
+    stopWaiting();
     bytePending_ = false;
     messages_.showMessage(texts_.text(QStringLiteral("Message"), 9));
     finish(ExchangeResult::TimedOut);
@@ -146,7 +146,9 @@ bool CommandExchange::requestIdentification(const ModelFlags &flags)
         lastActivity_ = clock_.now();
         return false;
     }
+    ++exchange_;
     active_ = true;
+    bytePending_ = false;
     expectedLength_ = flags.identificationLength();
     command_ = QStringLiteral("VER");
     lastResult_ = ExchangeResult::None;
@@ -176,11 +178,30 @@ bool CommandExchange::startBlockExchange(const QString &deviceType, int startPro
     return true;
 }
 
+void CommandExchange::stopWaiting()
+{
+    ++exchange_;
+    active_ = false;
+}
+
+bool CommandExchange::stillRunning(quint64 exchange) const
+{
+    return active_ && exchange_ == exchange;
+}
+
 void CommandExchange::sendRequest(quint8 letter)
 {
+    // Each step looks again before it sends: an exchange that ended meanwhile (time-out,
+    // pulled cable) must not leave a request half-sent, or a device waiting for block
+    // bytes would take the next requests as data.
+    const quint64 exchange = exchange_;
     link_->readAll();
+    if (!stillRunning(exchange))
+        return;
     sendByte(letter);
     clock_.wait(Millis(2));
+    if (!stillRunning(exchange))
+        return;
     sendByte('P');
     clock_.wait(Millis(2));
 }
@@ -193,6 +214,7 @@ void CommandExchange::readParameters(const QString &deviceType)
     bytePending_ = false;
     expectedLength_ = shape.readLength;
     command_ = QStringLiteral("PC");
+    ++exchange_;
     active_ = true;
     log(QStringLiteral(">>> Read parameters <<<"));
     log(QString::fromLatin1(shape.readLogLine));
@@ -208,6 +230,7 @@ void CommandExchange::writeParameters(const QString &deviceType)
     sendIndex_ = 0;
     blockLength_ = shape.writeLength;
     command_ = QString::fromLatin1(shape.writeCommand);
+    ++exchange_;
     active_ = true;
     log(QStringLiteral(">>> Write parameters <<<"));
     log(QString::fromLatin1(shape.writeLogLine));
@@ -230,7 +253,7 @@ void CommandExchange::tick()
         if (active_ && !idle_) {
             timeOut();
         } else if (active_) {
-            active_ = false;
+            stopWaiting();
             lastResult_ = ExchangeResult::TimedOut;
         }
         return;
@@ -288,7 +311,7 @@ void CommandExchange::onArrival(int count)
         if (count < expectedLength_)
             return;
         received_ = takeReply();
-        active_ = false;
+        stopWaiting();
         lastResult_ = ExchangeResult::Completed;
         client_.identificationReceived(received_);
         if (link_->isPolled())
@@ -318,7 +341,7 @@ void CommandExchange::handleReadArrival(int count)
         return;
     }
     received_ = takeReply();
-    active_ = false;
+    stopWaiting();
     stopTicking();
     setProgress(250);
     clock_.wait(Millis(0));
@@ -337,13 +360,14 @@ void CommandExchange::handleWriteReply()
     received_ = link_->readAll();
     const char reply = received_.isEmpty() ? '\0' : received_.front();
     if (reply == 'D') {
+        const quint64 exchange = exchange_;
         setProgress(progress_ + shape.ackProgress);
         clock_.wait(Millis(0));
-        bytePending_ = true;
+        bytePending_ = stillRunning(exchange);
         log(QStringLiteral("D"));
     } else if (reply == 'E') {
         link_->readAll();
-        active_ = false;
+        stopWaiting();
         bytePending_ = false;
         const QString suffix = (link_->isPolled() ? QStringLiteral("  ...") : QStringLiteral("  ...A")) + command_
                                + QLatin1Char('E');

@@ -55,6 +55,10 @@ public:
 private:
     bool startBlockExchange(const QString &deviceType, int startProgress);
     void sendRequest(quint8 letter);
+    // Whether the exchange begun as this one is still waiting for the device.
+    bool stillRunning(quint64 exchange) const;
+    // The exchange waits for the device no more; steps of it still unwinding send nothing.
+    void stopWaiting();
     void beginExchange();
     void endExchange();
     void startTicking();
@@ -86,6 +90,7 @@ private:
     int blockLength_ = 0;
     QByteArray received_;
     bool active_ = false;
+    quint64 exchange_ = 0;  // counts exchanges begun and ended
     Nanos lastActivity_{0};
     int sendIndex_ = 0;
     bool bytePending_ = false;

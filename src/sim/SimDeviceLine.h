@@ -13,12 +13,14 @@ class SimDevice;
 // late by a line fault) goes out once nothing has reached it for the delay it names.
 class SimDeviceLine final : public SimSerialPeer {
 public:
-    static constexpr Nanos byteTime{1'041'667};     // 10 bits at 9600 baud
-    static constexpr Nanos reactionTime{300'000};  // from a byte's arrival to its answer
+    static constexpr Nanos byteTime{1'041'667};  // 10 bits at 9600 baud
 
     explicit SimDeviceLine(SimDevice &device) : device_(device) {}
 
     SimDevice &device() { return device_; }
+    // From a byte's arrival to the first byte of its answer: a prompt device by
+    // default; tests make it a slow one.
+    Nanos reactionTime{300'000};
 
     void receive(quint8 byte, Nanos at) override;
     std::vector<SimTimedByte> takeSent(Nanos until) override;

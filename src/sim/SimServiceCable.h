@@ -24,6 +24,7 @@ public:
 
     FtdiApi &bus() { return bus_; }
     SimFtdiChip &chip() { return *chip_; }
+    SimDeviceLine &line() { return line_; }
     // The device, with the line brought up to now: it has heard every byte due.
     SimDevice &device();
 
