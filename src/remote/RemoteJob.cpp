@@ -13,18 +13,24 @@ RemoteJob::RemoteJob(RemoteLink &link, Clock &clock, MessagePresenter &messages,
 
 void RemoteJob::send(const QByteArray &command, const QByteArray &note)
 {
-    link_.blackBox().sendBlackBox(command);
+    link_.sendCommand(command);
     report_.writeLine("> " + command + note);
+}
+
+bool RemoteJob::mayGoOn()
+{
+    if (cancelRequested() || !isWorking())
+        return false;
+    if (!link_.isLent()) {
+        close();
+        return false;
+    }
+    return true;
 }
 
 void RemoteJob::received(const QByteArray &text)
 {
     report_.writeLine("< " + text);
-}
-
-void RemoteJob::discardPendingInput()
-{
-    (void)link_.blackBox().readBlackBox();
 }
 
 QString RemoteJob::text(int key) const

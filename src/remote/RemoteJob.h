@@ -37,21 +37,29 @@ protected:
     // The box's lines the read and the write both use.
     static inline const QByteArray ReceiveCommand = QByteArrayLiteral("AT@RECE\r\n");
     static inline const QByteArray FetchCommand = QByteArrayLiteral("AT@RECN\r\n");
-    static inline const QByteArray OkLine = QByteArrayLiteral("OK\r\n");
+    // The box's acceptance; a fetch's reply ends with it ("BOK", digits + "OK").
+    static inline const QByteArray OkReply = QByteArrayLiteral("OK");
     // How many ticks of its timer the job waits for a reply: 110, 250 over GSM.
     static int replyTimeoutTicks(bool gsm) { return gsm ? 250 : 110; }
 
     // Ends the job: the dialog closes and the connection goes back to the keep-alive.
     virtual void close() = 0;
+    // Whether the job is exchanging with the box (started, not stopped or closed).
+    virtual bool isWorking() const = 0;
 
-    // Sends a command to the box and reports it ("> " + command + note).
+    // Sends a command to the box and reports it ("> " + command + note). What the
+    // box sent before it is dropped first and the receive buffer starts empty.
     void send(const QByteArray &command, const QByteArray &note = {});
+    // Before a step sends again after a wait: whether the job is still the one that
+    // waited. A cancel asked for meanwhile closes it when the step has unwound; a
+    // connection ended meanwhile closes it now; a job stopped or closed meanwhile
+    // sends nothing more.
+    bool mayGoOn();
     // Reports what the box answered ("< " + text).
     void received(const QByteArray &text);
     void reportLine(const QByteArray &line) { report_.writeLine(line); }
     // "End of report " and the date and time, when the report is open; then it closes.
     void finishReport();
-    void discardPendingInput();
     bool cancelRequested() const { return cancel_.requested(); }
     QString text(int key) const;
 

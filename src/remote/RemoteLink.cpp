@@ -119,6 +119,7 @@ void RemoteLink::startDialling(const DialParameters &dial)
 {
     const DeferredCancel::Step step(cancel_);
     cancel_.clear();
+    beginExchange();
     table_ = buildDialTable(dial);
     gsm_ = dial.gsm;
     resetCounters();
@@ -126,7 +127,7 @@ void RemoteLink::startDialling(const DialParameters &dial)
     step_ = 0;
     stepCount_ = DialStep::Count;
     view_->showDialStep(step_);
-    buffer_.append(box_.readBlackBox());
+    buffer_.clear();
     // Dialling from here on, so that a cancel during the first pause hangs up.
     dialling_ = true;
     if (!pause(ResetDelay))
@@ -139,6 +140,7 @@ void RemoteLink::startDialling(const DialParameters &dial)
 // Each way out stops the exchange first: the hang-up's pauses let timers run.
 void RemoteLink::cancelBeforeSelect()
 {
+    beginExchange();
     view_->connectAbandoned();
     dialling_ = false;
     timer_->stop();
@@ -150,6 +152,7 @@ void RemoteLink::cancelBeforeSelect()
 
 void RemoteLink::cancelAfterSelect()
 {
+    beginExchange();
     view_->connectAbandoned();
     dialling_ = false;
     timer_->stop();
@@ -183,8 +186,10 @@ void RemoteLink::actOnCancel()
 
 void RemoteLink::remoteDisconnect()
 {
+    beginExchange();
     dialling_ = false;
     connected_ = false;
+    lent_ = false;
     timer_->stop();
     hangUpBlackBox();
     remoteMode_ = false;
@@ -197,20 +202,22 @@ void RemoteLink::hangUpBlackBox()
     if (!box_.hasDevice())
         return;
     // Hanging up is how every way out ends: it runs to its end even when a cancel
-    // comes meanwhile.
-    box_.sendBlackBox(QByteArrayLiteral("ATDE9\r\n"));
+    // comes meanwhile. No reply is judged; each command drops what came before it,
+    // and the next command after the hang-up drops the box's answers to it.
+    sendCommand(QByteArrayLiteral("ATDE9\r\n"));
     clock_.wait(HangUpGap);
-    box_.sendBlackBox(QByteArrayLiteral("ATDE9\r\n"));
+    sendCommand(QByteArrayLiteral("ATDE9\r\n"));
     clock_.wait(HangUpGap);
-    box_.sendBlackBox(QByteArrayLiteral("ATH\r\n"));
+    sendCommand(QByteArrayLiteral("ATH\r\n"));
     clock_.wait(HangUpGap);
-    box_.sendBlackBox(QByteArrayLiteral("AT@BASIC\r\n"));
+    sendCommand(QByteArrayLiteral("AT@BASIC\r\n"));
     clock_.wait(BasicModeSettle);
-    discardPendingInput();
 }
 
 void RemoteLink::hangUpOnExit()
 {
+    beginExchange();
+    lent_ = false;
     timer_->stop();
     dialling_ = false;
     connected_ = false;
@@ -234,14 +241,21 @@ bool RemoteLink::lendLink()
         clock_.wait(tickInterval);
     if (!remoteMode_)
         return false;
+    beginExchange();
     connected_ = false;
     timer_->stop();
+    lent_ = true;
     return true;
 }
 
 void RemoteLink::takeLinkBack()
 {
     const DeferredCancel::Step step(cancel_);
+    // A connection ended while it was lent has no keep-alive to go back to.
+    if (!lent_)
+        return;
+    lent_ = false;
+    beginExchange();
     table_ = buildKeepAliveTable();
     connected_ = true;
     dialling_ = false;
@@ -250,7 +264,6 @@ void RemoteLink::takeLinkBack()
     stepCount_ = KeepAliveStepCount;
     idle_ = false;
     buffer_.clear();
-    discardPendingInput();
     if (!pause(TakeBackDelay))
         return;
     sendStep();
@@ -258,17 +271,28 @@ void RemoteLink::takeLinkBack()
     restartTimer();
 }
 
-bool RemoteLink::pollFor(const QByteArray &awaited, int maxPasses, Millis each, int &passes)
+std::optional<QByteArray> RemoteLink::pollFor(const QByteArray &awaited, int maxPasses, Millis each, int &passes)
 {
+    QByteArray taken;
     passes = 0;
     while (passes < maxPasses) {
         clock_.wait(std::max(each, pollPassMinimum));
         ++passes;
         buffer_.append(box_.readBlackBox());
-        if (buffer_.text().endsWith(awaited))
-            return true;
+        while (const std::optional<ReplyBuffer::Reply> reply = buffer_.take()) {
+            taken += reply->line();
+            if (!reply->overflow && (awaited.isEmpty() || reply->text.endsWith(awaited)))
+                return taken;
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+void RemoteLink::sendCommand(const QByteArray &command)
+{
+    (void)box_.readBlackBox();
+    buffer_.clear();
+    box_.sendBlackBox(command);
 }
 
 // --- The exchange ---
@@ -288,14 +312,15 @@ void RemoteLink::restartTimer()
 
 bool RemoteLink::pause(Millis duration)
 {
+    const quint64 exchange = exchange_;
     clock_.wait(duration);
-    return !cancel_.requested();
+    return !cancel_.requested() && exchange_ == exchange;
 }
 
 void RemoteLink::sendStep()
 {
     const QByteArray &command = table_[size_t(step_)].command;
-    box_.sendBlackBox(command);
+    sendCommand(command);
     replyWaitStart_ = clock_.now();
     if (log_ && log_->isEnabled())
         log_->writeRaw("    > " + QByteArray::number(step_) + " send: " + command + "        /" + timeText() + '/');
@@ -307,11 +332,6 @@ void RemoteLink::readIntoBuffer()
     if (log_ && log_->isEnabled() && buffer_.text().size() > 2)
         log_->writeRaw("    > " + QByteArray::number(step_) + " receive: " + buffer_.text() + "         /" + timeText()
                        + '/');
-}
-
-void RemoteLink::discardPendingInput()
-{
-    (void)box_.readBlackBox();
 }
 
 void RemoteLink::remoteTick()
@@ -336,12 +356,12 @@ void RemoteLink::dialTick()
             fail(text(RepeatTimeout));
             return;
         }
-        discardPendingInput();
         restartTimer();
         return;
     }
     readIntoBuffer();
-    const std::optional<ReplyBuffer::Reply> reply = buffer_.reply();
+    // One reply a tick, in the order the lines came; the next waits for the next tick.
+    const std::optional<ReplyBuffer::Reply> reply = buffer_.take();
     if (!reply) {
         restartTimer();
         return;
@@ -350,7 +370,6 @@ void RemoteLink::dialTick()
     view_->traceReply(reply->text, current.command);
     timeoutRepeats_ = 0;
     replyWaitStart_ = clock_.now();
-    buffer_.clear();
 
     if (!reply->overflow && reply->text == Err) {
         sendStep();
@@ -433,6 +452,7 @@ bool RemoteLink::limitRedials(int &passes, int limitStep, const QString &failure
 
 void RemoteLink::remoteConnected()
 {
+    beginExchange();
     table_ = buildKeepAliveTable();
     connected_ = true;
     connectionStart_ = clock_.now();
@@ -444,7 +464,6 @@ void RemoteLink::remoteConnected()
     idle_ = false;
     remoteMode_ = true;
     view_->remoteConnected();
-    discardPendingInput();
     log(QStringLiteral("Connect to communicator remote"));
     log(QStringLiteral("  "));
     if (!pause(ConnectedDelay))
@@ -467,7 +486,7 @@ void RemoteLink::keepAliveTick()
         return;
     }
     readIntoBuffer();
-    const std::optional<ReplyBuffer::Reply> reply = buffer_.reply();
+    const std::optional<ReplyBuffer::Reply> reply = buffer_.take();
     if (reply) {
         judgeKeepAliveReply(*reply);
         return;
@@ -481,7 +500,6 @@ void RemoteLink::keepAliveTick()
 
 void RemoteLink::judgeKeepAliveReply(const ReplyBuffer::Reply &reply)
 {
-    buffer_.clear();
     if (!reply.overflow && reply.text == Err) {
         sendStep();
         if (++errRepeats_ > repeatLimit)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CommLog;
@@ -81,15 +82,26 @@ public:
 
     // The remote read and write dialogs borrow the link and give it back. Lending
     // lets a keep-alive exchange under way finish first (its reply would otherwise be
-    // taken for the borrower's); false when the connection ended meanwhile.
+    // taken for the borrower's); false when the connection ended meanwhile. Taking
+    // it back restarts the keep-alive only on a connection still lent.
     bool lendLink();
     void takeLinkBack();
+    // Whether a dialog has the link: lent and not ended since (disconnect, exit).
+    bool isLent() const { return lent_; }
 
-    // Polls the box until the receive buffer ends with the awaited text, at most the
-    // given number of passes, each after a pause of at least one coarse timer tick.
-    // The number of passes made is kept in passes (the dialogs count it as wrong
-    // replies); false when the text did not come.
-    bool pollFor(const QByteArray &awaited, int maxPasses, Millis each, int &passes);
+    // Sends a command line to the box. What the box sent before it is stale and is
+    // dropped first, and the receive buffer starts empty, so that only what comes
+    // after the command can be taken for its reply. Every command goes this way.
+    void sendCommand(const QByteArray &command);
+
+    // Polls the box for the reply to the command just sent: until a line ending with
+    // the awaited text has come (any line when it is empty), at most the given number
+    // of passes, each after a pause of at least one coarse timer tick. Lines before it
+    // are passed over; lines after it stay in the receive buffer. The number of
+    // passes made is kept in passes (the dialogs count it as wrong replies). Returns
+    // the lines taken, each with its CR LF, the awaited one last; none when it did
+    // not come.
+    std::optional<QByteArray> pollFor(const QByteArray &awaited, int maxPasses, Millis each, int &passes);
 
     // The 50 ms remote timer's handler.
     void remoteTick();
@@ -116,12 +128,15 @@ private:
     void resetCounters();
     void fail(const QString &reason);
     void restartTimer();
-    // Waits through the clock; false when a cancel was asked for meanwhile.
+    // Waits through the clock; false when a cancel was asked for meanwhile or the
+    // exchange that waited is over (ended, restarted, lent, disconnected).
     bool pause(Millis duration);
+    // A new exchange begins (or the current one ends): steps still waiting in a
+    // pause belong to the old one and send nothing more.
+    void beginExchange() { ++exchange_; }
     void actOnCancel();
     void sendStep();
     void readIntoBuffer();
-    void discardPendingInput();
     void log(const QString &line);
     void logEnded(const QString &line);
     QString text(int key) const;
@@ -154,5 +169,7 @@ private:
     bool gsm_ = false;
     Nanos connectionStart_{0};
     int selectedIndex_ = -1;
+    bool lent_ = false;
+    quint64 exchange_ = 0;
     DeferredCancel cancel_;
 };

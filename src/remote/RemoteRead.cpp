@@ -13,7 +13,7 @@ enum ReadText {
     NothingSelected = 45,
 };
 
-const QByteArray CrLf = QByteArrayLiteral("\r\n");
+const QByteArray AnyLine;
 const QByteArray ChecksumRequest = QByteArrayLiteral("ATDE8**\r\n");
 
 // A block is asked for again after the reply time-out and this many ticks more:
@@ -96,15 +96,13 @@ bool RemoteRead::start(const ReadChoices &choices, bool gsm)
         return false;
     }
     resetCounters();
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    discardPendingInput();
     digits_.clear();
     images_.working = baselineAlarmImage(set_, status_, model_);
     images_.previous = images_.working;
-    buffer.clear();
+    link_.receiveBuffer().clear();
     state_ = State::WaitingForData;
     clock_.wait(StartPause);
-    if (cancelRequested())
+    if (!mayGoOn())
         return true;
     phase_ = choices.first();
     blockIndex_ = 0;
@@ -130,9 +128,14 @@ bool RemoteRead::timedOut() const
     return replyWaitTicks_ > replyTimeoutTicks(gsm_) + TimeoutMargin;
 }
 
-bool RemoteRead::poll(const QByteArray &awaited, int passes, Millis each)
+std::optional<QByteArray> RemoteRead::poll(const QByteArray &awaited, int passes, Millis each)
 {
     return link_.pollFor(awaited, passes, each, wrongReplies_);
+}
+
+bool RemoteRead::isWorking() const
+{
+    return state_ == State::WaitingForData || state_ == State::WaitingForChecksum;
 }
 
 void RemoteRead::tick()
@@ -148,10 +151,8 @@ void RemoteRead::tick()
 
 void RemoteRead::reRequest(const QByteArray &note)
 {
-    // A piece of a line that never ended must not stick to the next reply.
-    link_.receiveBuffer().clear();
+    // Sending drops what is left of the old exchange, a piece of a line included.
     send(currentBlock().request(), note);
-    discardPendingInput();
     setProgress(2);
     resetCounters();
     digits_.clear();
@@ -167,137 +168,138 @@ void RemoteRead::fail(int key, const QString &detail, bool closeDialog)
         close();
 }
 
+// The lines after the wrong one stay: they are the next replies.
 void RemoteRead::wrongReply()
 {
-    link_.receiveBuffer().clear();
     if (++wrongReplies_ > WrongReplyLimit)
         fail(CommunicationError, QStringLiteral(" - 'RECE -> OK'"), true);
     else
         restartTimer();
 }
 
-// Whether the reply line is complete. While it is still arriving the timer runs on;
-// after a time-out the block is asked for again with the note.
-bool RemoteRead::replyComplete(const QByteArray &timeoutNote)
+// The next reply line, one a tick in the order the lines came. While a line is still
+// arriving the timer runs on; after a time-out the block is asked for again with the
+// note.
+std::optional<ReplyBuffer::Reply> RemoteRead::nextReply(const QByteArray &timeoutNote)
 {
     if (timedOut()) {
         reRequest(timeoutNote);
-        return false;
+        return std::nullopt;
     }
     ReplyBuffer &buffer = link_.receiveBuffer();
     buffer.append(link_.blackBox().readBlackBox());
-    if (!buffer.text().endsWith(CrLf)) {
+    std::optional<ReplyBuffer::Reply> reply = buffer.take();
+    if (!reply) {
         restartTimer();
-        return false;
+        return std::nullopt;
     }
     replyWaitTicks_ = 0;
-    return true;
+    return reply;
 }
 
 void RemoteRead::dataStep()
 {
-    if (!replyComplete("   repeat time"))
+    const std::optional<ReplyBuffer::Reply> reply = nextReply("   repeat time");
+    if (!reply)
         return;
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    const QByteArray reply = buffer.text().chopped(2);
-    if (reply == "FULL")
-        afterFull();
-    else if (reply == "OK")
-        afterReceiveOk();
+    if (!reply->overflow && reply->text == "FULL")
+        afterFull(*reply);
+    else if (!reply->overflow && reply->text == OkReply)
+        afterReceiveOk(*reply);
     else
         wrongReply();
 }
 
-void RemoteRead::afterFull()
+void RemoteRead::afterFull(const ReplyBuffer::Reply &full)
 {
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    received(buffer.text());
-    buffer.clear();
+    received(full.line());
     send(FetchCommand);
-    if (!poll(CrLf, ShortPoll, Millis(1))) {
+    const std::optional<QByteArray> fetched = poll(AnyLine, ShortPoll, Millis(1));
+    if (!fetched) {
         fail(ErrorWord, QStringLiteral(" - RECN  not receive OK"), false);
         return;
     }
-    received(buffer.text());
-    digits_.append(buffer.text().chopped(4));
-    buffer.clear();
+    received(*fetched);
+    // The digits are the line without its "OK" and CR LF.
+    digits_.append(fetched->left(std::max<qsizetype>(0, fetched->size() - 4)));
     const QByteArray bytes = decodeBlockDigits(digits_);
     images_.working.replace(currentBlock().imageOffset(), readBlockLength, bytes);
     computedChecksum_ = blockChecksum(bytes);
     images_.fresh = images_.working;
 
     clock_.wait(ChecksumRequestPause);
+    if (!mayGoOn())
+        return;
     send(ChecksumRequest, "   checksum");
-    discardPendingInput();
     setProgress(progress_ + 1);
     resetCounters();
     state_ = State::WaitingForChecksum;
-    if (!poll(OkLine, ChecksumPoll, Millis(2))) {
+    const std::optional<QByteArray> accepted = poll(OkReply, ChecksumPoll, Millis(2));
+    if (!accepted) {
         fail(ErrorWord, QStringLiteral(" - 8**  not receive OK"), true);
         return;
     }
-    received(buffer.text());
-    buffer.clear();
+    received(*accepted);
     clock_.wait(ReceivePause);
+    if (!mayGoOn())
+        return;
+    // Its "OK" is the reply the checksum step waits for.
     send(ReceiveCommand);
-    buffer.clear();
     clock_.wait(ArmPause);
     restartTimer();
 }
 
-void RemoteRead::afterReceiveOk()
+void RemoteRead::afterReceiveOk(const ReplyBuffer::Reply &ok)
 {
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    received(buffer.text());
-    buffer.clear();
+    received(ok.line());
     if (!receiveSent_) {
         receiveSent_ = true;
         send(ReceiveCommand);
-        if (!poll(OkLine, ShortPoll, Millis(1))) {
+        const std::optional<QByteArray> armed = poll(OkReply, ShortPoll, Millis(1));
+        if (!armed) {
             fail(ErrorWord, QStringLiteral(" - RECE2   not receive OK"), true);
             return;
         }
-        received(buffer.text());
-        buffer.clear();
+        received(*armed);
     }
     restartTimer();
 }
 
 void RemoteRead::checksumStep()
 {
-    if (!replyComplete("   repeat timeout"))
+    const std::optional<ReplyBuffer::Reply> reply = nextReply("   repeat timeout");
+    if (!reply)
         return;
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    if (buffer.text().size() != 4) {
+    // The box's "OK" to "AT@RECE": a line of two characters.
+    if (reply->overflow || reply->text.size() != 2) {
         wrongReply();
         return;
     }
-    received(buffer.text());
-    buffer.clear();
+    received(reply->line());
     clock_.wait(gsm_ ? GsmChecksumWait : ChecksumWait);
-    if (cancelRequested())
+    if (!mayGoOn())
         return;
     send(FetchCommand);
-    if (!poll(CrLf, ShortPoll, Millis(1))) {
+    const std::optional<QByteArray> answer = poll(AnyLine, ShortPoll, Millis(1));
+    if (!answer) {
         fail(ErrorWord, QStringLiteral(" - RECN    not receive OK"), false);
         return;
     }
-    checksumReceived();
+    checksumReceived(*answer);
 }
 
-void RemoteRead::checksumReceived()
+void RemoteRead::checksumReceived(const QByteArray &answer)
 {
-    ReplyBuffer &buffer = link_.receiveBuffer();
-    const QByteArray answer = buffer.text();
     received(answer);
+    // The fetch waited: a re-request goes only from a reading still under way.
+    if (!mayGoOn())
+        return;
     if (answer.startsWith("NA")) {
-        buffer.clear();
         reRequest("   repeat timeout");
         return;
     }
     const QString checksum = hexDigitOf(answer.size() > 0 ? answer[0] : '\0')
                              + hexDigitOf(answer.size() > 1 ? answer[1] : '\0');
-    buffer.clear();
     if (checksum != computedChecksum_) {
         reRequest("   repeat for checksum" + checksum.toUtf8() + " <> " + computedChecksum_.toUtf8());
         return;
@@ -310,7 +312,6 @@ void RemoteRead::nextBlock()
     setProgress(progress_ + 1);
     resetCounters();
     digits_.clear();
-    discardPendingInput();
     clock_.wait(NextBlockPause);
     view_.setBlockCounter(++blockCounter_);
     if (++blockIndex_ >= phaseBlocks(phase_).size()) {
@@ -324,10 +325,10 @@ void RemoteRead::nextBlock()
             return;
         }
     }
-    if (cancelRequested())
+    if (!mayGoOn())
         return;
     clock_.wait(RequestPause);
-    if (cancelRequested())
+    if (!mayGoOn())
         return;
     sendRequest();
 }

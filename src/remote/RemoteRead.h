@@ -4,10 +4,12 @@
 #include "params/CommunicatorModel.h"
 #include "remote/ReadBlockMap.h"
 #include "remote/RemoteJob.h"
+#include "remote/ReplyBuffer.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ParameterSet;
 struct ParameterStatus;
@@ -66,24 +68,25 @@ public:
     bool isTimerActive() const;
 
 private:
-    bool replyComplete(const QByteArray &timeoutNote);
+    std::optional<ReplyBuffer::Reply> nextReply(const QByteArray &timeoutNote);
     void dataStep();
     void checksumStep();
-    void afterFull();
-    void afterReceiveOk();
-    void checksumReceived();
+    void afterFull(const ReplyBuffer::Reply &full);
+    void afterReceiveOk(const ReplyBuffer::Reply &ok);
+    void checksumReceived(const QByteArray &answer);
     void wrongReply();
     void reRequest(const QByteArray &note);
     void nextBlock();
     void decodePhase();
     void sendRequest();
     void resetCounters();
-    bool poll(const QByteArray &awaited, int passes, Millis each);
+    std::optional<QByteArray> poll(const QByteArray &awaited, int passes, Millis each);
     bool timedOut() const;
     void fail(int key, const QString &detail, bool closeDialog);
     void setProgress(int position);
     void restartTimer();
     void close() override;
+    bool isWorking() const override;
 
     RemoteReadView &view_;
     ReadImages images_;

@@ -72,7 +72,12 @@ void RemoteWrite::restartTimer()
 bool RemoteWrite::pause(Millis duration)
 {
     clock_.wait(duration);
-    return !cancelRequested();
+    return mayGoOn();
+}
+
+bool RemoteWrite::isWorking() const
+{
+    return state_ == State::Writing;
 }
 
 Millis RemoteWrite::gsmPause(Millis normal, Millis gsm) const
@@ -102,7 +107,6 @@ void RemoteWrite::start(const WritePageChoice &choice, bool gsm)
     timeoutRepeats_ = errRepeats_ = wrongReplies_ = noAcknowledge_ = 0;
     replyWaitTicks_ = 0;
     link_.receiveBuffer().clear();
-    discardPendingInput();
     if (!pause(StartPause))
         return;
     reportLine("START sequence\r\n");
@@ -160,16 +164,17 @@ void RemoteWrite::tick()
         timedOut();
         return;
     }
-    // A line still arriving stays in the buffer for the next tick.
+    // One reply a tick, in the order the lines came; a line still arriving stays in
+    // the buffer for the next tick.
     ReplyBuffer &buffer = link_.receiveBuffer();
     buffer.append(link_.blackBox().readBlackBox());
-    const std::optional<ReplyBuffer::Reply> reply = buffer.reply();
+    const std::optional<ReplyBuffer::Reply> reply = buffer.take();
     if (!reply) {
         restartTimer();
         return;
     }
     setProgress(step_ + 2);
-    received(buffer.text());
+    received(reply->line());
     timeoutRepeats_ = 0;
     replyWaitTicks_ = 0;
     if (!reply->overflow && reply->text == "ERR") {
@@ -181,7 +186,6 @@ void RemoteWrite::tick()
         wrongReply();
         return;
     }
-    buffer.clear();
     view_.setStatus(WriteStatus::Normal);
     acknowledgementCycle();
 }
@@ -189,21 +193,18 @@ void RemoteWrite::tick()
 void RemoteWrite::timedOut()
 {
     view_.setStatus(WriteStatus::TimedOut);
-    // A piece of a line that never ended must not stick to the next reply.
-    link_.receiveBuffer().clear();
+    // Sending drops a piece of a line that never ended with the rest of the old input.
     sendCommand();
     if (++timeoutRepeats_ > RepeatLimit) {
         closeWith(text(CannotConnect) + QStringLiteral(" '") + text(RepeatTimeout) + u'\'');
         return;
     }
-    discardPendingInput();
     restartTimer();
 }
 
 void RemoteWrite::refused()
 {
     view_.setStatus(WriteStatus::Refused);
-    link_.receiveBuffer().clear();
     if (!pause(ErrPause))
         return;
     sendCommand();
@@ -214,16 +215,15 @@ void RemoteWrite::refused()
     restartTimer();
 }
 
+// No resend; the lines after the wrong one stay: they are the next replies.
 void RemoteWrite::wrongReply()
 {
-    link_.receiveBuffer().clear();
     if (++wrongReplies_ > RepeatLimit) {
         closeWith(text(CannotConnect) + QStringLiteral(" '") + text(NotReplied) + u' '
                       + QString::fromLatin1(page_.commands[step_]) + u'\'',
                   Told::BeforeClosing);
         return;
     }
-    discardPendingInput();
     restartTimer();
 }
 
@@ -231,43 +231,48 @@ void RemoteWrite::wrongReply()
 // out. The box answers both within the poll, else the writing ends.
 void RemoteWrite::acknowledgementCycle()
 {
-    ReplyBuffer &buffer = link_.receiveBuffer();
     for (int cycles = 1;; ++cycles) {
-        if (!fetch(ReceiveCommand, "TX - RECE   not receive OK"))
+        const std::optional<QByteArray> armed = fetch(ReceiveCommand, "TX - RECE   not receive OK");
+        if (!armed)
             return;
-        received(buffer.text());
+        received(*armed);
         if (!pause(FetchPause))
             return;
-        if (!fetch(FetchCommand, "TX - RECN   not receive OK"))
+        const std::optional<QByteArray> fetched = fetch(FetchCommand, "TX - RECN   not receive OK");
+        if (!fetched)
             return;
-        received(buffer.text());
+        received(*fetched);
         if (cycles > (gsm_ ? GsmCycleLimit : CycleLimit)) {
             notAcknowledged();
             return;
         }
-        if (buffer.text().endsWith(Acknowledged)) {
-            acknowledged();
+        if (fetched->endsWith(Acknowledged)) {
+            acknowledged(*fetched);
             return;
         }
     }
 }
 
-bool RemoteWrite::fetch(const QByteArray &command, const char *failure)
+// The box's reply to the command, ending with "OK"; none when it did not come (the
+// writing ends) or the job is over.
+std::optional<QByteArray> RemoteWrite::fetch(const QByteArray &command, const char *failure)
 {
+    // The cycle comes here again after the waits of its polls.
+    if (!mayGoOn())
+        return std::nullopt;
     send(command);
-    link_.receiveBuffer().clear();
-    if (link_.pollFor(OkLine, FetchPoll, Millis(1), wrongReplies_))
-        return true;
+    std::optional<QByteArray> reply = link_.pollFor(OkReply, FetchPoll, Millis(1), wrongReplies_);
+    if (reply)
+        return reply;
     reportLine(failure);
     closeWith(text(ErrorWord) + QString::fromLatin1(failure), Told::BeforeClosing);
-    return false;
+    return std::nullopt;
 }
 
-void RemoteWrite::acknowledged()
+void RemoteWrite::acknowledged(const QByteArray &fetched)
 {
     noAcknowledge_ = 0;
-    received(link_.receiveBuffer().text());
-    discardPendingInput();
+    received(fetched);
     if (!pause(gsmPause(AcknowledgedPause, GsmAcknowledgedPause)))
         return;
     ++step_;
@@ -280,7 +285,6 @@ void RemoteWrite::acknowledged()
         return;
     view_.setStatus(WriteStatus::Normal);
     sendCommand();
-    link_.receiveBuffer().clear();
     restartTimer();
 }
 
@@ -298,8 +302,6 @@ void RemoteWrite::notAcknowledged()
         return;
     view_.setStep(step_);
     sendCommand();
-    discardPendingInput();
-    link_.receiveBuffer().clear();
     restartTimer();
 }
 

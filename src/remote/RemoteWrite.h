@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <array>
 #include <memory>
+#include <optional>
 
 class ParameterSet;
 
@@ -86,9 +87,9 @@ private:
     void refused();
     void wrongReply();
     void acknowledgementCycle();
-    void acknowledged();
+    void acknowledged(const QByteArray &fetched);
     void notAcknowledged();
-    bool fetch(const QByteArray &command, const char *failure);
+    std::optional<QByteArray> fetch(const QByteArray &command, const char *failure);
     void setProgress(int position);
     TickTimer &timer();
     void restartTimer();
@@ -97,6 +98,7 @@ private:
     enum class Told { BeforeClosing, AfterClosing };
     void closeWith(const QString &failure, Told when = Told::AfterClosing);
     void close() override;
+    bool isWorking() const override;
     void tellOmissions();
 
     RemoteWriteView &view_;

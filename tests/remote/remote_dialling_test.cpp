@@ -56,7 +56,8 @@ TEST(RemoteDialling, PendingBytesBeforeTheResetLineDoNotStopIt)
     rig.clock.advanceBy(std::chrono::milliseconds(20));
     rig.link.startDialling(rig.dial);
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.isRemoteMode(); }));
-    EXPECT_EQ(rig.view.replies.first(), "noiseRESET");
+    // They came before the reset was sent: dropped, not part of its reply.
+    EXPECT_EQ(rig.view.replies.first(), "RESET");
 }
 
 // Faults the exchange recovers from.

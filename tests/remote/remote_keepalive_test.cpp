@@ -115,8 +115,9 @@ TEST(RemoteKeepAlive, DisconnectHangsUpWithItsPausesAndStopsTheExchange)
     EXPECT_FALSE(rig.link.isTimerActive());
     EXPECT_EQ(rig.view.disconnected, 1);
     EXPECT_TRUE(rig.messages.messages.isEmpty());
-    // The hang-up's replies and the late bytes were discarded.
-    EXPECT_TRUE(rig.link.blackBox().readBlackBox().isEmpty());
+    // The late bytes and the answers to the hang-up were dropped before each next
+    // command; the answer to the last waits for the next command to drop it.
+    EXPECT_EQ(rig.link.blackBox().readBlackBox(), "OK\r\n");
     const qsizetype sent = rig.commands().size();
     rig.clock.advanceBy(seconds(60));
     EXPECT_EQ(rig.commands().size(), sent);

@@ -74,17 +74,30 @@ TEST(RemoteTables, PausesBeforeEachDialStep)
     EXPECT_EQ(dialWait(true).count(), 5000);
 }
 
-TEST(ReplyBuffer, CompleteOnlyAtAFinalLineEnd)
+TEST(ReplyBuffer, EachLineIsOneReplyTakenInItsOrder)
 {
     ReplyBuffer buffer;
     buffer.append("O");
     EXPECT_FALSE(buffer.reply());
     buffer.append("K\r");
     EXPECT_FALSE(buffer.reply());
-    buffer.append("\nOK\r\n");
+    // Two lines and the start of a third in one read.
+    buffer.append("\nBOK\r\nFU");
     ASSERT_TRUE(buffer.reply());
-    EXPECT_EQ(buffer.reply()->text, "OK\r\nOK");
-    EXPECT_FALSE(buffer.reply()->overflow);
+    EXPECT_EQ(buffer.reply()->text, "OK");  // looking does not take it
+    EXPECT_EQ(buffer.take()->text, "OK");
+    const std::optional<ReplyBuffer::Reply> second = buffer.take();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text, "BOK");
+    EXPECT_FALSE(second->overflow);
+    EXPECT_EQ(second->line(), "BOK\r\n");
+    // The line still without its CR LF waits for the rest.
+    EXPECT_FALSE(buffer.take());
+    EXPECT_EQ(buffer.text(), "FU");
+    buffer.append("LL\r\n");
+    EXPECT_EQ(buffer.take()->text, "FULL");
+    EXPECT_TRUE(buffer.text().isEmpty());
+    EXPECT_FALSE(buffer.take());
 }
 
 TEST(ReplyBuffer, AFloodWithoutLineEndOverflows)
@@ -95,6 +108,13 @@ TEST(ReplyBuffer, AFloodWithoutLineEndOverflows)
     buffer.append("x");
     ASSERT_TRUE(buffer.reply());
     EXPECT_TRUE(buffer.reply()->overflow);
+    // The flood is taken as one wrong reply; a line after it is a reply of its own.
+    buffer.append("OK\r\n");
+    const std::optional<ReplyBuffer::Reply> flood = buffer.take();
+    ASSERT_TRUE(flood);
+    EXPECT_TRUE(flood->overflow);
+    EXPECT_EQ(flood->text, QByteArray(ReplyBuffer::MaxLength + 1, 'x'));
+    EXPECT_EQ(buffer.take()->text, "OK");
 }
 
 }  // namespace
