@@ -266,11 +266,16 @@ TEST(RemoteWriteReplyLines, TheCodesOkIsItsReplyWhenAnotherLineFollowsItInTheSam
 {
     RemoteWriteRig rig;
     rig.box.answersAtOnce = true;
-    // The page's first code goes 1300 ms after the page starts; its "OK" is there at
-    // once, and another line comes 1 ms later, before the write reads.
-    rig.writeView.onPage = [&](int) {
-        rig.clock.schedule(rig.clock.now() + milliseconds(1301), [&rig] { rig.box.inject("XX\r\n"); });
+    // The page's first code goes 1300 ms after the page starts; its "OK" is there as
+    // soon as the command line has arrived, and another line comes 1 ms after it,
+    // before the write reads.
+    std::function<void()> injectOnceTaken = [&] {
+        if (rig.commands().contains("ATDE312"))
+            rig.clock.schedule(rig.clock.now() + milliseconds(1), [&rig] { rig.box.inject("XX\r\n"); });
+        else
+            rig.clock.schedule(rig.clock.now() + milliseconds(1), injectOnceTaken);
     };
+    rig.writeView.onPage = [&](int) { rig.clock.schedule(rig.clock.now() + milliseconds(1290), injectOnceTaken); };
     ASSERT_TRUE(rig.start(WritePageChoice::only({WritePageId::Lift})));
     ASSERT_TRUE(rig.runToEnd());
 
@@ -291,7 +296,7 @@ struct EndedCase {
     std::function<QByteArrayList()> run;
 };
 
-QByteArrayList commandsFrom(const RemoteRig &rig, qsizetype from)
+QByteArrayList commandsFrom(RemoteRig &rig, qsizetype from)
 {
     return rig.commands().mid(from);
 }

@@ -43,7 +43,8 @@ TEST(RemoteDialling, WaitsTheSetPausesWithLongerWaitsForGsm)
         const Nanos elapsed = rig.clock.now() - dialled;
         const Nanos expected = std::chrono::milliseconds(700 + (gsm ? 5000 : 1500) + 550);
         EXPECT_GE(elapsed, expected);
-        EXPECT_LE(elapsed, expected + std::chrono::milliseconds(60));
+        // The ticks, and the command lines' time on the cable.
+        EXPECT_LE(elapsed, expected + std::chrono::milliseconds(90));
     }
 }
 
@@ -83,6 +84,7 @@ TEST(RemoteDialling, RecoversFromLineFaults)
         ASSERT_TRUE(rig.runUntil([&] { return rig.commands().contains(trigger); }));
         c.inject(rig);
         ASSERT_TRUE(rig.runUntil([&] { return rig.link.isRemoteMode(); }, std::chrono::minutes(2)));
+        rig.clock.advanceBy(std::chrono::milliseconds(20));  // the keep-alive's first command on its way
         EXPECT_EQ(rig.count(c.repeated), 2 + (c.repeated == "ATDE8A" ? 1 : 0));  // + the keep-alive's
         EXPECT_TRUE(rig.messages.messages.isEmpty());
     }

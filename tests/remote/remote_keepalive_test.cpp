@@ -108,7 +108,9 @@ TEST(RemoteKeepAlive, DisconnectHangsUpWithItsPausesAndStopsTheExchange)
     rig.box.inject("late");
     const Nanos start = rig.clock.now();
     rig.link.remoteDisconnect();
-    EXPECT_EQ(rig.clock.now() - start, milliseconds(3500));
+    // Its pauses, and the cable's own few milliseconds.
+    EXPECT_GE(rig.clock.now() - start, milliseconds(3500));
+    EXPECT_LT(rig.clock.now() - start, milliseconds(3520));
     EXPECT_EQ(rig.commands().mid(rig.commands().size() - 4), HangUp);
     EXPECT_FALSE(rig.box.isOffHook());
     EXPECT_FALSE(rig.link.isRemoteMode());
@@ -127,10 +129,12 @@ TEST(RemoteKeepAlive, ACancelWhileConnectedDisconnects)
 {
     ConnectedRig rig;
     ASSERT_TRUE(rig.connected);
-    // Inside the 500 ms wait before "AT@RECN": acted on after it.
-    ASSERT_TRUE(rig.runUntil([&] { return rig.commands().size() == rig.handshake + 2; }));
+    // Inside the 500 ms wait before "AT@RECN": acted on after it. The keep-alive's
+    // "ATDE8A" has reached the box; its answer comes after the two digits (about 300
+    // ms), then "AT@RECE" and its "OK", then the wait: 450 ms on is well inside it.
+    ASSERT_TRUE(rig.runUntil([&] { return rig.commands().size() == rig.handshake + 1; }));
     bool hungUpAtOnce = true;
-    rig.clock.schedule(rig.clock.now() + milliseconds(150), [&] {
+    rig.clock.schedule(rig.clock.now() + milliseconds(450), [&] {
         rig.link.requestCancel();
         hungUpAtOnce = rig.commands().contains("ATH");
     });
@@ -160,7 +164,10 @@ TEST(RemoteKeepAlive, TheReadAndWriteDialogsBorrowTheLink)
 
     const Nanos start = rig.clock.now();
     rig.link.takeLinkBack();
-    EXPECT_EQ(rig.clock.now() - start, milliseconds(2000));
+    // Its 2 s, and the cable's own few milliseconds.
+    EXPECT_GE(rig.clock.now() - start, milliseconds(2000));
+    EXPECT_LT(rig.clock.now() - start, milliseconds(2020));
+    rig.clock.advanceBy(milliseconds(20));  // the command's time on the line
     EXPECT_EQ(rig.commands().last(), "ATDE8A");
     ASSERT_TRUE(rig.runUntil([&] { return rig.link.isIdle(); }));
     EXPECT_TRUE(rig.messages.messages.isEmpty());

@@ -205,6 +205,7 @@ TEST_F(RemoteWindowTest, TheReportsGoToTheProgramFolder)
 TEST_F(RemoteWindowTest, ClosingTheProgramHangsUpTheLine)
 {
     connect();
+    clock_.advanceBy(std::chrono::milliseconds(20));  // the keep-alive's first command on its way
     const qsizetype sent = state_->remoteBus()->blackBox()->commands.size();
     window_->hangUpOnExit();
     const QByteArrayList after = state_->remoteBus()->blackBox()->commands.mid(sent);
