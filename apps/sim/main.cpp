@@ -37,7 +37,8 @@ int usage()
                  "  --at-once: answers go out at once, with no line time (a device on a fast\n"
                  "             link, or a PC busy between sending and reading)\n"
                  "  --report: on SIGTERM or SIGINT, takes what is still on its way from the PC,\n"
-                 "            then prints what the device holds (voice messages, firmware) and ends\n"
+                 "            then prints what the device holds (parameter memory, voice messages,\n"
+                 "            firmware) and ends\n"
                  "  --vanish-after N: the device goes away (the process ends) after sending N bytes\n"
                  "KIND: TKV-C, TKV-C2, TKV-C3, Option, Switch, Talker, TalkerOld,\n"
                  "      or BlackBox:MODEL (a BlackBox with a communicator of MODEL, TKV-C, TKV-C2 or\n"
@@ -94,6 +95,7 @@ void printPages(const char *name, const QByteArray &area, int from = 0)
 void printReport(const SimDevice &device)
 {
     std::printf("received: %lld\n", static_cast<long long>(device.received.size()));
+    std::printf("memory: %s\n", device.memory().toHex().toUpper().constData());
     std::printf("receiving voice: %s\n", device.isReceivingVoice() ? "yes" : "no");
     std::printf("loading firmware: %s\n", device.isLoadingFirmware() ? "yes" : "no");
     switch (device.kind()) {
