@@ -136,8 +136,8 @@ void printReport(const SimDevice &device)
 
 // The device on the master side: each byte from the PC gets the device's answer, and
 // what the device says unprompted (a voice memory asking for its first block, an answer
-// held back) goes out once nothing has come for its delay. Answers take their line
-// time unless atOnce.
+// held back) goes out when nothing has come for its delay. Answers take their line time
+// unless atOnce.
 class DeviceServer {
 public:
     DeviceServer(int master, SimKind kind, long vanishAfter, bool atOnce)
@@ -150,9 +150,13 @@ public:
     void run()
     {
         while (!stopRequested) {
+            // Bytes waiting when the unprompted answer falls due came in time: this
+            // process may have been kept from looking until later, the device would not.
             const QByteArray received = receive(master_, pollTimeoutMs());
-            take(received, Steady::now());
-            hear(Steady::now());
+            if (!received.isEmpty())
+                take(received);
+            else
+                hearIfDue();
         }
     }
 
@@ -177,21 +181,18 @@ private:
         return int(std::clamp<long long>(left, 0, longest));
     }
 
-    // Bytes that came together arrived at the same moment; the device's unprompted
-    // answer goes first when it was due before they came.
-    void take(const QByteArray &bytes, Steady::time_point arrivedAt)
+    void take(const QByteArray &bytes)
     {
         for (const char byte : bytes) {
-            hear(arrivedAt);
-            lastByteAt_ = arrivedAt;
+            lastByteAt_ = Steady::now();
             send(device_.receive(quint8(byte)));
         }
     }
 
-    void hear(Steady::time_point at)
+    void hearIfDue()
     {
         const std::optional<Nanos> delay = device_.unpromptedReplyDelay();
-        if (delay && lastByteAt_ + *delay <= at)
+        if (delay && lastByteAt_ + *delay <= Steady::now())
             send(device_.takeUnpromptedReply());
     }
 

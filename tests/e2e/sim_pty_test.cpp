@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -88,6 +89,26 @@ TEST_P(SimOverPty, AVoiceMemoryAsksForItsFirstBlockUnprompted)
     EXPECT_GE(asked.elapsed(), 10);
     // Asked once only.
     EXPECT_TRUE(port.read(1, 300).isEmpty());
+}
+
+// The server may look at the line only long after the PC's block came (a busy machine):
+// a block waiting when it looks came before the device's own request fell due, so the
+// device answers the block alone, not its request and the block.
+TEST_P(SimOverPty, ABlockThatCameWhileTheServerWasKeptAwayIsAnsweredAlone)
+{
+    const UnpromptedCase &c = GetParam();
+    PtyDevice device(QString::fromLatin1(c.kind), c.atOnce ? QStringList{QStringLiteral("--at-once")} : QStringList{});
+    RawPort port(device.path());
+    ASSERT_TRUE(port.isOpen()) << device.path().toStdString();
+    ASSERT_TRUE(port.write(c.header));
+    ASSERT_EQ(port.read(1, 2000).toStdString(), "A");
+    const auto pid = pid_t(device.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const bool written = port.write(QByteArray(16, '\x20'));
+    ::usleep(60'000);  // well past the 20 ms after which the device asks by itself
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(port.read(2, 500).toStdString(), "O");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,6 +21,7 @@ public:
     PtyDevice &operator=(const PtyDevice &) = delete;
 
     const QString &path() const { return path_; }
+    qint64 processId() const { return sim_.processId(); }
     void kill()
     {
         sim_.kill();
