@@ -223,7 +223,8 @@ TEST_F(ComPath, AtOnceBootloaderUpgrades)
     for (int i = 0; i < atOnceRuns; ++i) {
         SCOPED_TRACE(i);
         expectUpgraded(run("TKV-C3", {QStringLiteral("firmware"), hex}, true));
-        if (HasFatalFailure())
+        // One miss is enough: the rest would only wait out more time-outs.
+        if (HasFailure())
             return;
     }
 }
@@ -234,7 +235,8 @@ TEST_F(ComPath, AtOncePacketUploads)
     for (int i = 0; i < atOnceRuns; ++i) {
         SCOPED_TRACE(i);
         expectPacketsLoaded(run("TKV-C2", {QStringLiteral("firmware"), hex}, true));
-        if (HasFatalFailure())
+        // One miss is enough: the rest would only wait out more time-outs.
+        if (HasFailure())
             return;
     }
 }
@@ -247,7 +249,8 @@ TEST_F(ComPath, AtOnceVoiceMessagesIntoTheTkvC3)
         SCOPED_TRACE(i);
         expectVoiceStored(run("TKV-C3", {QStringLiteral("voice"), QStringLiteral("--slot"), QStringLiteral("8"), wav}, true),
                           "7", samples);
-        if (HasFatalFailure())
+        // One miss is enough: the rest would only wait out more time-outs.
+        if (HasFailure())
             return;
     }
 }
@@ -260,7 +263,8 @@ TEST_F(ComPath, AtOnceVoiceMessagesIntoTheVoiceModule)
         SCOPED_TRACE(i);
         expectVoiceStored(run("Talker", {QStringLiteral("voice"), QStringLiteral("--slot"), QStringLiteral("8"), wav}, true),
                           "8", heldByModule(samples));
-        if (HasFatalFailure())
+        // One miss is enough: the rest would only wait out more time-outs.
+        if (HasFailure())
             return;
     }
 }
