@@ -155,7 +155,10 @@ int runFirmware(CliSession &session, const CliOptions &options)
     }
     FirmwareLog log(FirmwareLog::defaultPath(), session.messages());
     CliUpgradeView view(log);
-    enterFirmwareLoader(session.link(), session.clock(), model, info.firmware38);
+    if (!enterFirmwareLoader(session.link(), session.clock(), model, info.firmware38)) {
+        printError(QStringLiteral("the communicator could not be told to load firmware"));
+        return ExitDeviceFailed;
+    }
     log.begin(session.texts());
     std::fprintf(stderr, "firmware log: %s\n", qPrintable(log.path()));
     if (model == CommunicatorModel::TkvC3) {

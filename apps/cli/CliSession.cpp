@@ -159,7 +159,14 @@ bool CliSession::writeBlock(const QByteArray &block)
     progressLabel_ = QStringLiteral("Writing");
     blockToWrite_ = block;
     exchange_->writeParameters(deviceInfo().deviceType);
-    return runUntilIdle();
+    if (!runUntilIdle())
+        return false;
+    // Written means every byte has left the PC.
+    if (!link_->drain()) {
+        printError(QStringLiteral("the last bytes written did not leave the PC"));
+        return false;
+    }
+    return true;
 }
 
 void CliSession::setProgressVisible(bool visible)

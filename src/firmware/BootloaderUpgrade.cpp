@@ -143,7 +143,7 @@ int BootloaderUpgrade::exchangeFrame(Check check, quint16 expectedChecksum)
             if (!link_.writeByte(quint8(byte)) && link_.kind() == LinkKind::UsbCable)
                 break;
         view_.setPhaseColour(attemptColours[size_t(attempt)]);
-        result = drain();
+        result = waitUntilSent();
         if (attempt == 0)
             view_.stepPhase();
         if (result == UpgradeResult::Ok)
@@ -158,7 +158,7 @@ int BootloaderUpgrade::exchangeFrame(Check check, quint16 expectedChecksum)
 
 // Waits until the frame has left the cable; a cable that keeps it longer than a
 // reply byte may take fails the attempt like a reply that does not come.
-int BootloaderUpgrade::drain()
+int BootloaderUpgrade::waitUntilSent()
 {
     const Nanos start = clock_.now();
     while (link_.bytesPending() > 0) {
@@ -396,6 +396,9 @@ int BootloaderUpgrade::upgrade(const QByteArray &hexText)
     buildReset();
     if (const int result = exchangeFrame(Check::Status))
         return result;
+    // The upgrade is done once nothing written is left queued on the PC's side.
+    if (!link_.drain())
+        return UpgradeResult::Timeout;
     setStatus(statusPrefix_ + message(87));
     log(QStringLiteral("Device reboot requested"));
     view_.stepPhase();

@@ -27,7 +27,8 @@ struct BootloaderInfo {
 // page last), the device's checksums of every area compared with the program's own,
 // the device restarted. Everything that can refuse the file is checked before the
 // erase. Each exchange is tried three times; a byte not answered within 10 s fails
-// the attempt. The waits run through the clock, so the window keeps painting.
+// the attempt. The waits run through the clock, so the window keeps painting. The
+// upgrade succeeds only once the link has drained after the reset.
 class BootloaderUpgrade {
 public:
     static constexpr Millis byteTimeout{10000};
@@ -52,7 +53,7 @@ private:
     int exchangeFrame(Check check, quint16 expectedChecksum = 0);
     int attempt(Check check, quint16 expectedChecksum);
     int checkReply(Check check, quint16 expectedChecksum) const;
-    int drain();
+    int waitUntilSent();
     int readReply();
     int parseVersionReply();
     int sendBlock(const ImageBlock &block, int length, quint16 &checksum);

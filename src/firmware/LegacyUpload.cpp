@@ -160,8 +160,14 @@ void LegacyUpload::restartPacket(UpgradeView::StatusColour colour)
     view_.setStatusColour(colour);
 }
 
+// The loader has answered the last packet; what the program wrote is still let go
+// of the PC before the upload counts as finished.
 void LegacyUpload::finish()
 {
+    if (!link_.drain()) {
+        fail(QStringLiteral("ERROR/TIME"), message(30));
+        return;
+    }
     state_ = State::Finished;
     view_.setStatus(QStringLiteral("Finish"));
     view_.logLine(QStringLiteral("Finish"));

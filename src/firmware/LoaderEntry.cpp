@@ -12,5 +12,6 @@ bool enterFirmwareLoader(LinkPort &link, Clock &clock, CommunicatorModel model, 
     const bool written = link.writeText(QByteArrayLiteral("x"));
     if (link.kind() == LinkKind::UsbCable)
         clock.wait(Millis(10));
-    return written;
+    // The loader is entered once the command has left the PC.
+    return written && link.drain();
 }

@@ -117,8 +117,15 @@ void LegacyTalkerUpload::uploadTimerTick()
     timer_->start();
 }
 
+// Whatever went last (the last block, an empty block) leaves the PC before the upload
+// ends, so that a port closed right after loses none of it; the message counts as
+// stored only when it has.
 void LegacyTalkerUpload::end(bool stored)
 {
+    if (!link_.drain() && stored) {
+        messages_.showMessage(texts_.text(QStringLiteral("Remote"), 36));
+        stored = false;
+    }
     state_ = stored ? State::Stored : State::Failed;
     view_.setProgressVisible(false);
     view_.uploadEnded(stored);

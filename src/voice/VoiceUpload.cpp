@@ -106,11 +106,13 @@ void VoiceUpload::uploadTimerTick()
     view_.setProgress(sent_, int(samples_.size()));
     view_.showCounter(QStringLiteral("%1 / %2 / %3").arg(sent_).arg(samples_.size()).arg(capacityOf(device_)));
     if (timedOut()) {
-        if (device_ == VoiceDevice::Module)
+        // The module's 0xFF ends its receiving; it must leave before the upload ends,
+        // as the port may be closed right after.
+        if (device_ == VoiceDevice::Module) {
             link_.writeByte(0xFF);
-        fail(texts_.text(QStringLiteral("Remote"), 36)
-                 + (device_ == VoiceDevice::Communicator ? texts_.text(QStringLiteral("Remote"), 54) : QString()),
-             QStringLiteral("Timeout during Voice message upload"));
+            (void)link_.drain();
+        }
+        fail(communicationError(), QStringLiteral("Timeout during Voice message upload"));
         return;
     }
     if (reply.isEmpty()) {
@@ -121,15 +123,14 @@ void VoiceUpload::uploadTimerTick()
     if (reply == "A")
         onReady(reply);
     if (reply == "K") {
-        finish(true, QStringLiteral("Voice message uploaded"));
+        finish(QStringLiteral("Voice message uploaded"));
         return;
     }
     if (reply == "O" && device_ == VoiceDevice::Communicator) {
         sendBlock();
     } else if (reply == "E" && device_ == VoiceDevice::Communicator) {
         clock_.wait(byteGap);
-        fail(texts_.text(QStringLiteral("Remote"), 36) + texts_.text(QStringLiteral("Remote"), 54)
-                 + QStringLiteral(" Msg# %1").arg(messageNumber_),
+        fail(communicationError() + QStringLiteral(" Msg# %1").arg(messageNumber_),
              QStringLiteral("Error reported by TKV-C3 device"));
         return;
     } else if (reply == "O") {
@@ -139,8 +140,8 @@ void VoiceUpload::uploadTimerTick()
         } else {
             const bool full = sent_ >= moduleCapacity - blockLength;
             sendFiller();
-            finish(true, full ? QStringLiteral("Maximum capacity of memory for voice message - %1").arg(moduleCapacity + 1)
-                              : QStringLiteral("End of source file"));
+            finish(full ? QStringLiteral("Maximum capacity of memory for voice message - %1").arg(moduleCapacity + 1)
+                        : QStringLiteral("End of source file"));
             return;
         }
     }
@@ -181,14 +182,27 @@ void VoiceUpload::sendFiller()
     sent_ += blockLength;
 }
 
-void VoiceUpload::finish(bool stored, const QString &logLine)
+// The message counts as stored only once the bytes that end it have left the PC: a
+// port closed with them still queued would lose them, and a module would wait on for
+// its end filler.
+void VoiceUpload::finish(const QString &logLine)
 {
-    state_ = stored ? State::Stored : State::Failed;
+    if (!link_.drain()) {
+        fail(communicationError(), QStringLiteral("The end of the voice message did not leave the PC"));
+        return;
+    }
+    state_ = State::Stored;
     view_.setProgress(capacityOf(device_), capacityOf(device_));
     log(QStringLiteral("Counter: %1").arg(sent_));
     log(logLine);
     view_.setProgressVisible(false);
-    view_.uploadEnded(stored);
+    view_.uploadEnded(true);
+}
+
+QString VoiceUpload::communicationError() const
+{
+    return texts_.text(QStringLiteral("Remote"), 36)
+           + (device_ == VoiceDevice::Communicator ? texts_.text(QStringLiteral("Remote"), 54) : QString());
 }
 
 void VoiceUpload::fail(const QString &message, const QString &logLine)

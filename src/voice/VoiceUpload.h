@@ -31,7 +31,8 @@ public:
 // number, count) or a voice module ("M", slot digit), each block asked for by the
 // device's "O". The module receives every sample, its last block padded with 0xFF,
 // then a block of 0xFF that ends the message; a TKV-C3 answers "K" when it has the
-// whole count. One step per tick of a 1 ms timer.
+// whole count. The message is stored once the link has drained. One step per tick
+// of a 1 ms timer.
 class VoiceUpload {
 public:
     enum class State { Ready, Waiting, Transferring, Stored, Failed };
@@ -70,8 +71,10 @@ private:
     void onReady(QByteArray &reply);
     void sendBlock();
     void sendFiller();
-    void finish(bool stored, const QString &logLine);
+    void finish(const QString &logLine);
     void fail(const QString &message, const QString &logLine);
+    // "Error in communication", for a TKV-C3 with ". Please, reconnect the device."
+    QString communicationError() const;
     void log(const QString &line);
     void writeSideFile(const QString &path);
     bool timedOut() const;

@@ -2,6 +2,7 @@
 #include "link/ComPort.h"
 #include "link/PseudoTerminal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -252,6 +253,90 @@ struct TwoNumberedPorts {
     QTemporaryDir devices;
     ComPort port;
 };
+
+struct CloseCase {
+    const char *name;
+    int bytes;
+    bool destroy;  // the port object goes away instead of being closed
+};
+
+void PrintTo(const CloseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ComPortCloseDelivers : public testing::TestWithParam<CloseCase> {};
+
+// A program that writes its last bytes and ends at once (the command line after an
+// upload) closes the port with them still in the buffer: they must reach the device
+// all the same. Nothing runs the event loop between the write and the close.
+TEST_P(ComPortCloseDelivers, EveryByteWrittenJustBefore)
+{
+    const CloseCase &c = GetParam();
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid());
+    QByteArray sent;
+    for (int i = 0; i < c.bytes; ++i)
+        sent.append(char((i * 7 + 1) & 0xFF));
+    {
+        ComPort port;
+        port.setComNumber(1, pty.slavePath());
+        port.open();
+        port.writeText(sent);
+        ASSERT_EQ(port.bytesPending(), sent.size());
+        if (!c.destroy) {
+            port.close();
+            EXPECT_FALSE(port.isActive());
+        }
+    }
+    EXPECT_EQ(pty.read(int(sent.size())).toHex().toStdString(), sent.toHex().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(ComPort, ComPortCloseDelivers,
+                         testing::Values(CloseCase{"OneByteClosed", 1, false},
+                                         CloseCase{"FillerBlockClosed", 16, false},
+                                         CloseCase{"FullBufferClosed", ComPort::DefaultOutBufSize, false},
+                                         CloseCase{"FillerBlockDestroyed", 16, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ComPortDrain, ReturnsOnceTheBytesHaveLeftWithoutTheEventLoop)
+{
+    OpenPort open;
+    const QByteArray sent = allByteValues();
+    open.port.writeText(sent);
+    EXPECT_TRUE(open.port.drain());
+    EXPECT_EQ(open.port.bytesPending(), 0);
+    EXPECT_TRUE(open.port.isActive());
+    EXPECT_EQ(open.pty.read(int(sent.size())), sent);
+    // Nothing queued: at once.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(open.port.drain());
+    EXPECT_LT(elapsed.elapsed(), 100);
+    ComPort closed;
+    EXPECT_TRUE(closed.drain());
+}
+
+// A device that takes nothing more (its side of the pseudo-terminal full and never
+// read) keeps the bytes: the drain gives up after their line time and a margin.
+TEST(ComPortDrain, GivesUpWhenTheBytesCannotLeave)
+{
+    OpenPort open;
+    // A fast line keeps the bound, and the test, short.
+    constexpr int rate = 4'000'000;
+    open.port.setBaudRate(rate);
+    // More than a pseudo-terminal holds unread.
+    constexpr int size = 256 * 1024;
+    open.port.setOutBufSize(size);
+    const QByteArray sent(size, 'x');
+    open.port.writeText(sent);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(open.port.drain());
+    const qint64 boundMs = qint64(2 * size) * 10 * 1000 / rate + ComPort::drainMarginMs;
+    EXPECT_LE(elapsed.elapsed(), boundMs + 1000);
+    EXPECT_GT(open.port.bytesPending(), 0);
+}
 
 TEST(ComPortNumber, RenumberingAnOpenPortReopensItOnTheNewPort)
 {
