@@ -185,7 +185,8 @@ private:
     {
         for (const char byte : bytes) {
             lastByteAt_ = Steady::now();
-            send(device_.receive(quint8(byte)));
+            // With its arrival time, so that a request left hanging is forgotten.
+            send(device_.receive(quint8(byte), Nanos(lastByteAt_ - started_)));
         }
     }
 
@@ -212,6 +213,7 @@ private:
     }
 
     int master_;
+    Steady::time_point started_ = Steady::now();
     SimDevice device_;
     long vanishAfter_;
     bool atOnce_;

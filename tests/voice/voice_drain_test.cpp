@@ -3,7 +3,7 @@
 // filler is lost stays in receive mode. A drain that fails is a failed upload.
 #include "WavText.h"
 #include "app/LanguageTable.h"
-#include "link/SimLink.h"
+#include "sim/SimLink.h"
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"
 #include "support/DrainWatchLink.h"
