@@ -1,15 +1,17 @@
 #pragma once
 
-// A simulated communicator on a simulated cable, told to enter its firmware loader,
-// and what the upgrade showed, on simulated time.
+// A simulated communicator on the USB-LNK cable's own driver over a simulated FTDI
+// chip, told to enter its firmware loader, and what the upgrade showed, on simulated
+// time.
 
 #include "app/LanguageTable.h"
 #include "firmware/LoaderEntry.h"
 #include "firmware/UpgradeView.h"
-#include "sim/SimLink.h"
+#include "link/UsbCable.h"
 #include "sim/SimBootloader.h"
 #include "sim/SimDevice.h"
 #include "sim/SimLegacyLoader.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 #include "support/RecordingMessagePresenter.h"
 
@@ -37,7 +39,10 @@ struct RecordingUpgradeView : UpgradeView {
 };
 
 struct FirmwareRig {
-    explicit FirmwareRig(SimKind kind) : device(kind), link(clock, device, true) { link.open(); }
+    explicit FirmwareRig(SimKind kind) : cable(clock, kind), link(cable.bus(), clock) { link.open(); }
+
+    // The device, having heard every byte that has reached it by now.
+    SimDevice &device() { return cable.device(); }
 
     void enterLoader(CommunicatorModel model, bool acceptsF)
     {
@@ -47,8 +52,8 @@ struct FirmwareRig {
     QString message(int key) const { return texts.text(QStringLiteral("Message"), key); }
 
     VirtualClock clock;
-    SimDevice device;
-    SimLink link;
+    SimServiceCable cable;
+    UsbCable link;
     LanguageTable texts;
     RecordingMessagePresenter messages;
     RecordingUpgradeView view;

@@ -13,13 +13,13 @@ struct BootloaderRig : FirmwareRig {
     explicit BootloaderRig(quint16 deviceId = 0x7480, bool expertView = false)
         : FirmwareRig(SimKind::TkvC3), upgrade(link, clock, messages, texts, view, expertView)
     {
-        device.bootloaderSettings.deviceId = deviceId;
+        device().bootloaderSettings.deviceId = deviceId;
         enterLoader(CommunicatorModel::TkvC3, false);
         // Old firmware in the application area: what the upgrade does not write is erased.
         bootloader().programMemory.replace(0x1000, bootloader().programSize() - 0x1000,
                                            QByteArray(bootloader().programSize() - 0x1000, '\0'));
     }
-    SimBootloader &bootloader() { return *device.bootloader(); }
+    SimBootloader &bootloader() { return *device().bootloader(); }
     int run(const QByteArray &hex) { return upgrade.runBootloaderUpgrade(hex); }
 
     BootloaderUpgrade upgrade;
@@ -167,14 +167,14 @@ TEST(BootloaderUpgrade, AFileTheUpgradeRefusesErasesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FirmwareRig base(SimKind::TkvC3);
-        base.device.bootloaderSettings.deviceId = c.deviceId;
-        base.device.bootloaderSettings.writeLatchWords = c.writeLatchWords;
-        base.device.bootloaderSettings.eraseRowWords = c.eraseRowWords;
+        base.device().bootloaderSettings.deviceId = c.deviceId;
+        base.device().bootloaderSettings.writeLatchWords = c.writeLatchWords;
+        base.device().bootloaderSettings.eraseRowWords = c.eraseRowWords;
         base.enterLoader(CommunicatorModel::TkvC3, false);
         BootloaderUpgrade upgrade(base.link, base.clock, base.messages, base.texts, base.view, false);
         EXPECT_EQ(upgrade.runBootloaderUpgrade(c.hex), c.result);
-        EXPECT_EQ(base.device.bootloader()->erases, 0);
-        EXPECT_EQ(base.device.bootloader()->writes, 0);
+        EXPECT_EQ(base.device().bootloader()->erases, 0);
+        EXPECT_EQ(base.device().bootloader()->writes, 0);
         EXPECT_EQ(base.view.statuses.last(), base.message(65) + QStringLiteral("\r\n")
                                                   + UpgradeResult::text(c.result, base.texts));
     }

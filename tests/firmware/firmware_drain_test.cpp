@@ -55,7 +55,7 @@ TEST_P(FirmwareDrain, SuccessOnlyAfterEveryByteHasLeft)
         const int result = upgrade.runBootloaderUpgrade(firmwareHex({0x1000}));
         EXPECT_EQ(result, c.success ? UpgradeResult::Ok : UpgradeResult::Timeout);
         // The device got the reset either way; only the program's side is in doubt.
-        EXPECT_FALSE(rig.device.bootloader()->isRunning());
+        EXPECT_FALSE(rig.device().bootloader()->isRunning());
     } else {
         const QByteArray hex = dataRecord(0x0010, countingBytes(16, 0x20)) + dataRecord(0x79A2, countingBytes(2))
                                + endRecord();
@@ -65,7 +65,7 @@ TEST_P(FirmwareDrain, SuccessOnlyAfterEveryByteHasLeft)
         ASSERT_TRUE(rig.clock.runUntil([&] { return view.endings > 0; }, std::chrono::minutes(2)));
         EXPECT_EQ(upload.state(), c.success ? LegacyUpload::State::Finished : LegacyUpload::State::Failed);
         EXPECT_EQ(view.statuses.last(), c.endWord);
-        EXPECT_TRUE(rig.device.legacyLoader()->isFinished());
+        EXPECT_TRUE(rig.device().legacyLoader()->isFinished());
     }
     EXPECT_EQ(view.endings, 1);
     EXPECT_EQ(view.success, c.success);

@@ -26,7 +26,7 @@ struct LegacyRig : FirmwareRig {
             },
             std::chrono::minutes(10));
     }
-    SimLegacyLoader &loader() { return *device.legacyLoader(); }
+    SimLegacyLoader &loader() { return *device().legacyLoader(); }
 
     // Three records of program words and one past the end of memory.
     QByteArray hex = dataRecord(0x0010, countingBytes(16, 0x20)) + dataRecord(0x0120, countingBytes(8, 0x40))
@@ -129,7 +129,7 @@ TEST(LegacyUpload, EachFailureEndsWithItsWordAndMessage)
          [](LegacyRig &r) { return r.message(30); }},
         {"the cable pulled", true,
          [](LegacyRig &r) {
-             r.clock.schedule(r.clock.now() + std::chrono::milliseconds(50), [&r] { r.link.setUnplugged(true); });
+             r.clock.schedule(r.clock.now() + std::chrono::milliseconds(50), [&r] { r.cable.chip().unplug(); });
          },
          QStringLiteral("ERROR/TIME"), [](LegacyRig &r) { return r.message(30); }},
     };
@@ -137,7 +137,7 @@ TEST(LegacyUpload, EachFailureEndsWithItsWordAndMessage)
         SCOPED_TRACE(c.name);
         LegacyRig rig;
         rig.start(c.acceptsF);
-        if (rig.device.legacyLoader())
+        if (rig.device().legacyLoader())
             c.inject(rig);
         ASSERT_TRUE(rig.runToEnd());
         EXPECT_EQ(rig.upload->state(), LegacyUpload::State::Failed);

@@ -4,7 +4,8 @@
 #include "sim/SimDevice.h"
 #include "sim/VirtualClock.h"
 
-// A simulated device on the polled cable, in virtual time.
+// A simulated device behind raw bytes, in virtual time: for testing the device itself,
+// which needs nothing but the bytes to it and back.
 struct Wire {
     explicit Wire(SimKind kind) : device(kind), link(clock, device, true) { link.open(); }
 

@@ -93,7 +93,8 @@ TEST(SimVoiceC3, SilentFaultLeavesTheBlockUnanswered)
 
 TEST(SimVoiceTalker, FirstBlockSentAtOnceAfterA)
 {
-    // A program on a COM-port cable: it answers each announcement at once.
+    // A program on a COM-port cable: it answers each announcement at once (raw bytes:
+    // the device is tested here, not the cable).
     VirtualClock clock;
     SimDevice device(SimKind::Talker);
     SimLink link(clock, device, false);

@@ -66,6 +66,7 @@ TEST_P(VoiceUploadDrain, SuccessOnlyAfterEveryByteHasLeft)
     QTemporaryDir folder;
     VirtualClock clock;
     SimDevice device(kindOf(c.engine));
+    // Raw bytes under the watch: what is judged is when the engine drains, not the cable.
     SimLink sim(clock, device, c.polled);
     sim.open();
     DrainWatchLink link(sim);

@@ -1,7 +1,9 @@
 #include "WavText.h"
 #include "app/LanguageTable.h"
-#include "sim/SimLink.h"
+#include "link/UsbCable.h"
 #include "sim/SimDevice.h"
+#include "sim/SimLink.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 #include "support/RecordingMessagePresenter.h"
 #include "voice/LegacyTalkerUpload.h"
@@ -38,13 +40,15 @@ struct RecordingUploadView : VoiceUploadView {
     bool stored = false;
 };
 
-// A voice device on a cable (polled: the USB cable; else a COM-port cable) and a
-// WAV file's folder, on simulated time.
+// A voice device on a cable and a WAV file's folder, on simulated time. Polled: the
+// USB-LNK cable's own driver on a simulated FTDI chip; else a COM-port cable's arrival
+// events imitated over raw bytes (ComPort itself runs against a pseudo-terminal in
+// tests/e2e).
 struct VoiceRig {
-    explicit VoiceRig(SimKind kind, bool polled = true) : device(kind), link(clock, device, polled)
-    {
-        link.open();
-    }
+    explicit VoiceRig(SimKind kind, bool polled = true) : link(makeLink(kind, polled)) { link.open(); }
+
+    // The device, having heard every byte that has reached it by now.
+    SimDevice &device() { return cable ? cable->device() : *rawDevice; }
 
     QString wavPath(const QString &name = QStringLiteral("msg.wav")) const { return folder.filePath(name); }
     std::unique_ptr<VoiceUpload> upload(VoiceDevice target)
@@ -62,11 +66,27 @@ struct VoiceRig {
 
     QTemporaryDir folder;
     VirtualClock clock;
-    SimDevice device;
-    SimLink link;
+    std::unique_ptr<SimServiceCable> cable;
+    std::unique_ptr<UsbCable> usb;
+    std::unique_ptr<SimDevice> rawDevice;
+    std::unique_ptr<SimLink> raw;
+    LinkPort &link;
     LanguageTable texts;
     RecordingMessagePresenter messages;
     RecordingUploadView view;
+
+private:
+    LinkPort &makeLink(SimKind kind, bool polled)
+    {
+        if (polled) {
+            cable = std::make_unique<SimServiceCable>(clock, kind);
+            usb = std::make_unique<UsbCable>(cable->bus(), clock);
+            return *usb;
+        }
+        rawDevice = std::make_unique<SimDevice>(kind);
+        raw = std::make_unique<SimLink>(clock, *rawDevice, false);
+        return *raw;
+    }
 };
 
 TEST(VoiceUploadCommunicator, MessagesArriveWholeAndUnchanged)
@@ -92,7 +112,7 @@ TEST(VoiceUploadCommunicator, MessagesArriveWholeAndUnchanged)
         ASSERT_TRUE(upload->start(3, samples.samples, rig.wavPath()));
         ASSERT_TRUE(rig.runToEnd(*upload));
         EXPECT_EQ(upload->state(), VoiceUpload::State::Stored);
-        EXPECT_EQ(rig.device.c3Voice.messages[2], samples.samples);
+        EXPECT_EQ(rig.device().c3Voice.messages[2], samples.samples);
         EXPECT_EQ(upload->bytesSent(), samples.samples.size());
         EXPECT_TRUE(rig.messages.messages.isEmpty());
         EXPECT_EQ(rig.view.endings, 1);
@@ -112,7 +132,7 @@ TEST(VoiceUploadCommunicator, AMessageOfTheFullCapacityIsRefusedBeforeAnythingIs
     auto upload = rig.upload(VoiceDevice::Communicator);
     EXPECT_FALSE(upload->start(1, rampSamples(48000), rig.wavPath()));
     EXPECT_EQ(rig.messages.messages, QStringList{rig.texts.text(QStringLiteral("Page11"), 40)});
-    EXPECT_TRUE(rig.device.received.isEmpty());
+    EXPECT_TRUE(rig.device().received.isEmpty());
     EXPECT_EQ(upload->sizeLabel(), QStringLiteral("100 % - 6,0sec"));
 }
 
@@ -134,7 +154,7 @@ TEST(VoiceUploadCommunicator, AnErrorOrASilenceEndsWithItsMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         VoiceRig rig(SimKind::TkvC3, c.polled);
-        c.inject(rig.device);
+        c.inject(rig.device());
         auto upload = rig.upload(VoiceDevice::Communicator);
         ASSERT_TRUE(upload->start(6, rampSamples(100), rig.wavPath()));
         const Nanos started = rig.clock.now();
@@ -174,11 +194,11 @@ TEST(VoiceUploadModule, EverySampleArrivesThenTheEndFiller)
         samples.replace(char(0xFF), char(0xFE));
         const int blocks = (c.count + 15) / 16;
         const QByteArray expected = samples + QByteArray(blocks * 16 - c.count, char(0xFF));
-        EXPECT_EQ(rig.device.talkerVoice.messages.value('4').toHex(), expected.toHex());
+        EXPECT_EQ(rig.device().talkerVoice.messages.value('4').toHex(), expected.toHex());
         // The end filler follows the last block, and nothing after it is taken.
-        EXPECT_TRUE(rig.device.received.endsWith(expected.right(16) + QByteArray(16, char(0xFF))));
+        EXPECT_TRUE(rig.device().received.endsWith(expected.right(16) + QByteArray(16, char(0xFF))));
         EXPECT_EQ(upload->bytesSent(), blocks * 16 + 16);
-        EXPECT_FALSE(rig.device.isReceivingVoice());
+        EXPECT_FALSE(rig.device().isReceivingVoice());
         EXPECT_TRUE(rig.messages.messages.isEmpty());
         EXPECT_EQ(upload->messageLabel(), QStringLiteral("H3:"));
     }
@@ -187,13 +207,13 @@ TEST(VoiceUploadModule, EverySampleArrivesThenTheEndFiller)
 TEST(VoiceUploadModule, ASilentModuleGetsOne0xFFAndTheMessage)
 {
     VoiceRig rig(SimKind::Talker);
-    rig.device.talkerVoice.faults.silentAfterBytes = 20;
+    rig.device().talkerVoice.faults.silentAfterBytes = 20;
     auto upload = rig.upload(VoiceDevice::Module);
     ASSERT_TRUE(upload->start(1, rampSamples(64), rig.wavPath()));
     ASSERT_TRUE(rig.runToEnd(*upload));
     EXPECT_EQ(upload->state(), VoiceUpload::State::Failed);
     EXPECT_EQ(rig.messages.messages, QStringList{rig.remote(36)});
-    EXPECT_TRUE(rig.device.received.endsWith(char(0xFF)));
+    EXPECT_TRUE(rig.device().received.endsWith(char(0xFF)));
 }
 
 TEST(VoiceUploadModule, MessagesUpToTheCapacity)
@@ -207,13 +227,13 @@ TEST(VoiceUploadModule, MessagesUpToTheCapacity)
     ASSERT_TRUE(upload->start(8, most, rig.wavPath()));
     ASSERT_TRUE(rig.runToEnd(*upload));
     EXPECT_EQ(upload->state(), VoiceUpload::State::Stored);
-    EXPECT_EQ(rig.device.talkerVoice.messages.value('8').left(most.size()), most);
+    EXPECT_EQ(rig.device().talkerVoice.messages.value('8').left(most.size()), most);
 }
 
 TEST(LegacyTalkerUploadTest, TheCompressedBlocksArriveInTheModulesArea)
 {
     VoiceRig rig(SimKind::TalkerOld);
-    rig.device.oldTalkerVoice.areaBlocks['2'] = 6;
+    rig.device().oldTalkerVoice.areaBlocks['2'] = 6;
     // A message with runs and literals: three blocks of stream.
     QByteArray samples;
     for (int i = 0; i < 150; ++i)
@@ -225,7 +245,7 @@ TEST(LegacyTalkerUploadTest, TheCompressedBlocksArriveInTheModulesArea)
     upload.start('2', blocks.blocks, 6);
     ASSERT_TRUE(rig.runToEnd(upload));
     EXPECT_EQ(upload.state(), LegacyTalkerUpload::State::Stored);
-    EXPECT_TRUE(rig.device.received.startsWith("NM2"));
+    EXPECT_TRUE(rig.device().received.startsWith("NM2"));
 
     // Each pair goes second byte first; after the message, blocks of 0x80 fill the area.
     QByteArray expected;
@@ -235,7 +255,7 @@ TEST(LegacyTalkerUploadTest, TheCompressedBlocksArriveInTheModulesArea)
             expected += QByteArray(1, full[i + 1]) + full[i];
     }
     expected = expected.leftJustified(6 * 64, char(0x80));
-    EXPECT_EQ(rig.device.oldTalkerVoice.messages.value('2').toHex(), expected.toHex());
+    EXPECT_EQ(rig.device().oldTalkerVoice.messages.value('2').toHex(), expected.toHex());
     EXPECT_TRUE(rig.messages.messages.isEmpty());
     EXPECT_TRUE(rig.view.stored);
 }
@@ -243,7 +263,7 @@ TEST(LegacyTalkerUploadTest, TheCompressedBlocksArriveInTheModulesArea)
 TEST(LegacyTalkerUploadTest, ASilentModuleGetsAnEmptyBlockThenTheMessage)
 {
     VoiceRig rig(SimKind::TalkerOld);
-    rig.device.oldTalkerVoice.faults.silentAfterBytes = 64;
+    rig.device().oldTalkerVoice.faults.silentAfterBytes = 64;
     LegacyTalkerUpload upload(rig.link, rig.clock, rig.messages, rig.texts, nullptr, rig.view);
     upload.start('1', {QByteArray(64, 'a'), QByteArray(64, 'b')}, 288);
     const Nanos started = rig.clock.now();
@@ -251,7 +271,7 @@ TEST(LegacyTalkerUploadTest, ASilentModuleGetsAnEmptyBlockThenTheMessage)
     EXPECT_EQ(upload.state(), LegacyTalkerUpload::State::Failed);
     EXPECT_EQ(rig.messages.messages, QStringList{rig.remote(36)});
     EXPECT_GE(rig.clock.now() - started, LegacyTalkerUpload::replyTimeout);
-    EXPECT_TRUE(rig.device.received.endsWith(QByteArray(64, char(0x80))));
+    EXPECT_TRUE(rig.device().received.endsWith(QByteArray(64, char(0x80))));
 }
 
 }  // namespace
