@@ -42,11 +42,6 @@ protected:
         EXPECT_FALSE(path.isEmpty()) << name;
         return path;
     }
-    QByteArray contents(const QString &path) const
-    {
-        QFile in(path);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
 
     QTemporaryDir home;
 };
@@ -151,7 +146,7 @@ TEST_F(ComPath, ReadTheTkvC3)
     const QString image = home.filePath(QStringLiteral("read.bin"));
     const ComRun raw = run("TKV-C3", {QStringLiteral("--image"), QStringLiteral("read"), QStringLiteral("-o"), image});
     ASSERT_EQ(raw.cli.exitCode, 0) << textOf(raw);
-    EXPECT_EQ(hexOf(contents(image)), valueOf(raw.report, "memory").substr(0, 512));
+    EXPECT_EQ(hexOf(readCliOutput(image)), valueOf(raw.report, "memory").substr(0, 512));
 
     const QString settings = home.filePath(QStringLiteral("read.GDL"));
     const ComRun decoded = run("TKV-C3", {QStringLiteral("read"), QStringLiteral("-o"), settings});

@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -46,7 +40,7 @@ TEST_P(CliOverPty, ReadWriteReadMovesTheBlockUnchanged)
 
     const CliRun read = runCli(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), first});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
-    const QByteArray block = readFile(first);
+    const QByteArray block = readCliOutput(first);
     ASSERT_EQ(block.size(), c.blockLength);
 
     // Write a changed block, read it back, then put the original back.
@@ -56,11 +50,11 @@ TEST_P(CliOverPty, ReadWriteReadMovesTheBlockUnchanged)
     const CliRun write = runCli(port + QStringList{QStringLiteral("write"), changed});
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
     ASSERT_EQ(runCli(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), second}).exitCode, 0);
-    EXPECT_EQ(readFile(second), modified);
+    EXPECT_EQ(readCliOutput(second), modified);
 
     ASSERT_EQ(runCli(port + QStringList{QStringLiteral("write"), first}).exitCode, 0);
     ASSERT_EQ(runCli(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), second}).exitCode, 0);
-    EXPECT_EQ(readFile(second), block);
+    EXPECT_EQ(readCliOutput(second), block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, CliOverPty,

@@ -31,17 +31,11 @@ QStringList remoteWrite(const QString &box, const QString &settings)
             QStringLiteral("80"), QStringLiteral("remote-write"), settings};
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The one report of that kind ("LF-R-*.TXT", "LF-W-*.TXT") in the program folder.
 QByteArray reportIn(const QTemporaryDir &home, const char *pattern)
 {
     const QStringList names = QDir(home.path()).entryList({QString::fromLatin1(pattern)});
-    return names.size() == 1 ? readFile(home.filePath(names.first())) : QByteArray();
+    return names.size() == 1 ? readCliOutput(home.filePath(names.first())) : QByteArray();
 }
 
 // The commands of a report that begin with the prefix, without their line ends.
@@ -69,9 +63,9 @@ TEST(CliRemoteOverTty, ReadsWhatTheSameBoxGivesOverTheSimulatedBus)
     const CliRun bus = runCli(remoteRead(QStringLiteral("sim:TKV-C"), busFile), overBus.path());
     ASSERT_EQ(bus.exitCode, 0) << bus.err.toStdString();
 
-    const QByteArray read = readFile(ttyFile);
+    const QByteArray read = readCliOutput(ttyFile);
     EXPECT_FALSE(read.isEmpty());
-    EXPECT_EQ(read, readFile(busFile));
+    EXPECT_EQ(read, readCliOutput(busFile));
 }
 
 // A box reached through its tty answers a command within a millisecond: its reply is
@@ -89,7 +83,7 @@ TEST(CliRemoteOverTty, ReadsFromABoxThatAnswersAtOnce)
     ASSERT_EQ(tty.exitCode, 0) << tty.err.toStdString();
     const CliRun bus = runCli(remoteRead(QStringLiteral("sim:TKV-C"), busFile), overBus.path());
     ASSERT_EQ(bus.exitCode, 0) << bus.err.toStdString();
-    EXPECT_EQ(readFile(ttyFile), readFile(busFile));
+    EXPECT_EQ(readCliOutput(ttyFile), readCliOutput(busFile));
 
     // Each block asked for once.
     const QByteArray report = reportIn(overTty, "LF-R-*.TXT");

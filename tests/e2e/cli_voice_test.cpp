@@ -35,11 +35,6 @@ protected:
         EXPECT_FALSE(path.isEmpty()) << name;
         return path;
     }
-    QByteArray contents(const QString &path) const
-    {
-        QFile in(path);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
     CliRun voice(const char *port, const QStringList &options, const QString &path) const
     {
         return runCli(QStringList{QStringLiteral("--port"), QString::fromLatin1(port), QStringLiteral("voice")} + options
@@ -111,8 +106,8 @@ TEST_F(CliVoice, TheOlderModuleTakesTheCompressedBlocks)
     const TalkerBlocks blocks = talkerBlocksOf(stream.stream);
     EXPECT_EQ(run.out, QStringLiteral("slot: 2\nblocks: %1\nconverted: no\n").arg(blocks.blockCount).toLatin1());
     // The stream and block files beside the WAV file.
-    EXPECT_EQ(contents(home.filePath(QStringLiteral("olderk.TXT"))), stream.stream);
-    EXPECT_EQ(contents(home.filePath(QStringLiteral("older.TXT"))), blocks.blockFile);
+    EXPECT_EQ(readCliOutput(home.filePath(QStringLiteral("olderk.TXT"))), stream.stream);
+    EXPECT_EQ(readCliOutput(home.filePath(QStringLiteral("older.TXT"))), blocks.blockFile);
 }
 
 TEST_F(CliVoice, TheOlderModulesOptionsAndLimits)

@@ -194,3 +194,12 @@ inline QList<QByteArrayList> fixtureCommands(CommunicatorModel model)
                       model == CommunicatorModel::TkvC3 ? "ATDE09730" : "ATDE09796"});
     return pages;
 }
+
+// Every command of writeFixture(model), page after page.
+inline QByteArrayList allFixtureCommands(CommunicatorModel model)
+{
+    QByteArrayList commands;
+    for (const QByteArrayList &page : fixtureCommands(model))
+        commands += page;
+    return commands;
+}

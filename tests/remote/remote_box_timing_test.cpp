@@ -63,14 +63,6 @@ QList<std::pair<QByteArray, QByteArray>> exchanges(const QByteArray &report)
     return pairs;
 }
 
-QByteArrayList everyCommand(CommunicatorModel model)
-{
-    QByteArrayList commands;
-    for (const QByteArrayList &page : fixtureCommands(model))
-        commands += page;
-    return commands;
-}
-
 class RemoteReadBoxTiming : public ::testing::TestWithParam<BoxTiming> {};
 
 TEST_P(RemoteReadBoxTiming, ReadsAllThreePartsAskingForEachBlockOnce)
@@ -112,7 +104,7 @@ TEST_P(RemoteWriteBoxTiming, WritesAllSevenPagesSendingEachCodeOnce)
     EXPECT_TRUE(rig.writeView.finished);
     EXPECT_TRUE(rig.messages.messages.isEmpty()) << rig.messages.messages.join(u'|').toStdString();
     EXPECT_EQ(rig.writeView.pages, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
-    const QByteArrayList expected = everyCommand(rig.model);
+    const QByteArrayList expected = allFixtureCommands(rig.model);
     EXPECT_EQ(rig.programmingCommands(), expected);
     EXPECT_EQ(rig.communicator.programmed.size(), expected.size());
     EXPECT_FALSE(rig.writeView.statuses.contains(WriteStatus::TimedOut));
@@ -319,10 +311,12 @@ QByteArrayList endedInTheKeepAlivesWait()
 {
     RemoteRig rig;
     EXPECT_TRUE(rig.connect());
-    // "AT@RECE" has gone; "AT@RECN" follows after 500 ms.
-    EXPECT_TRUE(rig.runUntil([&] { return rig.commands().size() == DialStep::Count + 2; }));
+    // The keep-alive's "ATDE8A" has reached the box; its answer comes after the two
+    // digits, then "AT@RECE" and its "OK", then the 500 ms before "AT@RECN": 450 ms on
+    // is inside that wait.
+    EXPECT_TRUE(rig.runUntil([&] { return rig.commands().size() == DialStep::Count + 1; }));
     qsizetype from = 0;
-    rig.clock.schedule(rig.clock.now() + milliseconds(100), [&] {
+    rig.clock.schedule(rig.clock.now() + milliseconds(450), [&] {
         from = rig.commands().size();
         rig.link.hangUpOnExit();
     });

@@ -5,14 +5,6 @@
 
 namespace {
 
-QByteArrayList allCommands(CommunicatorModel model)
-{
-    QByteArrayList commands;
-    for (const QByteArrayList &page : fixtureCommands(model))
-        commands += page;
-    return commands;
-}
-
 class RemoteWriteOfModel : public ::testing::TestWithParam<CommunicatorModel> {};
 
 TEST_P(RemoteWriteOfModel, EveryPageGoesOnceAndTheCommunicatorKeepsTheValues)
@@ -47,7 +39,7 @@ TEST_P(RemoteWriteOfModel, SendsThePageTablesStringForString)
     RemoteWriteRig rig(GetParam());
     ASSERT_TRUE(rig.start());
     ASSERT_TRUE(rig.runToEnd());
-    EXPECT_EQ(rig.programmingCommands(), allCommands(GetParam()));
+    EXPECT_EQ(rig.programmingCommands(), allFixtureCommands(GetParam()));
     EXPECT_TRUE(rig.writeView.finished);
 }
 

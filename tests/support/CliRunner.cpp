@@ -32,3 +32,9 @@ QString writeCliInput(const QString &folder, const char *name, const QByteArray 
         return {};
     return path;
 }
+
+QByteArray readCliOutput(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}

@@ -17,3 +17,5 @@ CliRun runCli(const QStringList &args, const QString &home = QString());
 
 // Writes a file for a run into the folder; returns its path.
 QString writeCliInput(const QString &folder, const char *name, const QByteArray &bytes);
+// What a run left in a file; empty when there is none.
+QByteArray readCliOutput(const QString &path);
