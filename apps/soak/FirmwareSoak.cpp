@@ -126,7 +126,8 @@ void Soak::bootloaderUpgrade(bool refusedFile)
         return;
     }
     if (const QString lost = rig.undelivered(mark); !lost.isEmpty()) {
-        record(operation, Outcome::Unreported, faults, QStringLiteral("upgraded, but ") + lost + u' ' + faultsText(rig));
+        record(operation, Outcome::Unreported, faults,
+               QStringLiteral("upgraded, but ") + lost + u' ' + faultsText(rig));
         return;
     }
     const HexLoad load = loadHexImage(hex, quint32(programSize));
@@ -235,7 +236,8 @@ void Soak::legacyUpload(bool refusedFile)
         return;
     }
     if (const QString lost = rig.undelivered(mark); !lost.isEmpty()) {
-        record(operation, Outcome::Unreported, faults, QStringLiteral("finished, but ") + lost + u' ' + faultsText(rig));
+        record(operation, Outcome::Unreported, faults,
+               QStringLiteral("finished, but ") + lost + u' ' + faultsText(rig));
         return;
     }
     const SimLegacyLoader &loader = *rig.device().legacyLoader();

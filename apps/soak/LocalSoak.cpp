@@ -72,7 +72,9 @@ QString undelivered(LocalRig &rig, const DeliveryMark &since, const QByteArray &
 {
     const QByteArray sent = rig.sent().mid(since.sent);
     if (sent != wanted)
-        return QStringLiteral("the program sent %1 bytes for the %2 of the exchange").arg(sent.size()).arg(wanted.size());
+        return QStringLiteral("the program sent %1 bytes for the %2 of the exchange")
+            .arg(sent.size())
+            .arg(wanted.size());
     return deliveryProblem(rig.device().received.mid(since.heard), wanted, rig.bytesLost() - since.lost);
 }
 

@@ -28,6 +28,11 @@ struct KeptReadView : RemoteReadView {
     {
     }
     void setBlockCounter(int) override { check(); }
+    void setPosition(const QString &text) override
+    {
+        ++requests;
+        position = text;
+    }
     void phaseDecoded(ReadPhase) override
     {
         ++phases;
@@ -51,6 +56,8 @@ struct KeptReadView : RemoteReadView {
     ParameterSet decodedSet;
     ParameterStatus decodedStatus;
     int phases = 0;
+    int requests = 0;  // blocks asked for the first time
+    QString position;  // "bank-block-phase" of the last one
     bool changedInPhase = false;
     int closings = 0;
     bool finished = false;

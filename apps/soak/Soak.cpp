@@ -66,9 +66,11 @@ void Soak::record(Operation operation, Outcome outcome, qint64 struck, const QSt
 {
     // The exchange's number is done_ until it is counted, in the notes as on --verbose.
     tally_.count(operation, outcome, struck);
-    if (outcome == Outcome::Unreported || outcome == Outcome::CutOff)
-        note(operation, (outcome == Outcome::Unreported ? QStringLiteral("NOT reported: ") : QStringLiteral("cut off: "))
-                            + detail);
+    if (outcome == Outcome::Unreported || outcome == Outcome::CutOff) {
+        const QString kind = outcome == Outcome::Unreported ? QStringLiteral("NOT reported: ")
+                                                            : QStringLiteral("cut off: ");
+        note(operation, kind + detail);
+    }
     if (options_.verbose) {
         const char *words[] = {"succeeded", "reported", "NOT REPORTED", "unchecked", "cut off"};
         std::fprintf(stderr, "#%lld %s: %s (%lld faults) %s\n", static_cast<long long>(done_),
