@@ -120,8 +120,10 @@ int main(int argc, char **argv)
                     bounded ? qPrintable(QString::number(row.value / row.bound, 'f', 2)) : "-");
         ok = ok && row.kind != QLatin1String("FAILED");
     }
-    std::printf("\nsimulated: virtual time through the device simulator at the wire's speed; measured: this "
-                "machine.\nlower bounds: the bytes' time on the wire (10 bits a byte at 9600 baud) with the "
-                "exchange's own pauses; 100 ms a DTMF digit; an empty Qt window started the same way.\n");
+    std::printf("\nsimulated: virtual time through the device simulator at the wire's speed (local exchanges and "
+                "firmware over the\nUSB-LNK cable's own driver on a simulated FTDI chip, remote ones over the "
+                "BlackBox's); measured: this machine.\nlower bounds: the bytes' time on the wire (10 bits a byte at "
+                "9600 baud) with the exchange's own pauses; 100 ms a DTMF digit; an empty Qt window started the "
+                "same way.\n");
     return ok ? 0 : 1;
 }

@@ -1,13 +1,15 @@
-// Prints how long a full read and a full write of the communicator block take
-// through the simulator at 9600 baud, against the time the bytes need on the wire.
+// Prints how long a full read and a full write of the communicator block take over
+// the USB-LNK cable (its own driver, UsbCable and FT232, on a simulated FTDI chip at
+// 9600 baud), against the time the bytes need on the wire.
 #include "app/LanguageTable.h"
 #include "app/MessagePresenter.h"
-#include "sim/SimLink.h"
+#include "link/UsbCable.h"
 #include "protocol/CommandExchange.h"
-#include "sim/SimDevice.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 
 #include "BenchRow.h"
+#include "TimedBus.h"
 
 #include <cstdio>
 
@@ -31,21 +33,24 @@ constexpr double framingSeconds = (201 + 804 + 50 + 201 + 804) / 1000.0;
 struct Measure {
     double seconds;
     qint64 wireBytes;
+    TimedBus::Figures bus;
 };
 
 Measure run(bool write)
 {
     VirtualClock clock;
-    SimDevice device(SimKind::TkvC2);
-    SimLink link(clock, device, true);
+    SimServiceCable cable(clock, SimKind::TkvC2);
+    TimedBus bus(cable.bus(), clock);
+    UsbCable link(bus, clock);
     LanguageTable texts;
     QuietPresenter messages;
     ExchangeView view;
     BlockClient client;
-    client.block = device.memory();
+    client.block = cable.device().memory();
     CommandExchange exchange(link, clock, messages, texts, nullptr, view, client);
     link.open();
     exchange.setLinkReady(true);
+    bus.restart();
     const Nanos start = clock.now();
     if (write)
         exchange.writeParameters(QStringLiteral("Alarm"));
@@ -54,7 +59,7 @@ Measure run(bool write)
     clock.runUntil([&] { return exchange.isIdle() && !exchange.isActive(); }, std::chrono::seconds(120));
     if (exchange.lastResult() != ExchangeResult::Completed)
         std::fprintf(stderr, "the %s did not complete\n", write ? "write" : "read");
-    return {std::chrono::duration<double>(clock.now() - start).count(), link.wireBytes()};
+    return {std::chrono::duration<double>(clock.now() - start).count(), cable.line().lineBytes(), bus.figures()};
 }
 
 void report(const char *name, const Measure &m, bool rows)
@@ -69,6 +74,7 @@ void report(const char *name, const Measure &m, bool rows)
     std::printf("%-26s simulated %.3f s (transfer %.3f s + pauses %.3f s), wire bytes %lld, "
                 "wire time %.3f s, transfer/wire %.2f\n",
                 name, m.seconds, transfer, framingSeconds, m.wireBytes, wire, transfer / wire);
+    printBusFigures(m.bus);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Prints how long a full bootloader upgrade of a 128KB TKV-C3 and a packet upload of
-// a 64KB image to a TKV-C2 take through the simulator at 9600 baud, against the time
-// their bytes need on the wire.
+// a 64KB image to a TKV-C2 take over the USB-LNK cable (its own driver, UsbCable and
+// FT232, on a simulated FTDI chip at 9600 baud), against the time their bytes need on
+// the wire.
 #include "app/LanguageTable.h"
 #include "app/MessagePresenter.h"
 #include "firmware/BootloaderUpgrade.h"
@@ -9,11 +10,12 @@
 #include "firmware/LegacyUpload.h"
 #include "firmware/LoaderEntry.h"
 #include "firmware/UpgradeView.h"
-#include "sim/SimLink.h"
-#include "sim/SimDevice.h"
+#include "link/UsbCable.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 
 #include "BenchRow.h"
+#include "TimedBus.h"
 
 #include <cstdio>
 
@@ -63,7 +65,7 @@ QByteArray image64KB()
     return text + hexRecord(1, 0, {});
 }
 
-void report(const char *name, double seconds, qint64 wireBytes, bool success, bool rows)
+void report(const char *name, double seconds, qint64 wireBytes, bool success, bool rows, const TimedBus &bus)
 {
     const double wire = double(wireBytes) * 10.0 / 9600.0;
     if (rows) {
@@ -72,6 +74,7 @@ void report(const char *name, double seconds, qint64 wireBytes, bool success, bo
     }
     std::printf("%-44s %s simulated %7.1f s, wire bytes %7lld, wire time %6.1f s, simulated/wire %.2f\n", name,
                 success ? "done  " : "FAILED", seconds, wireBytes, wire, seconds / wire);
+    printBusFigures(bus.figures());
 }
 
 } // namespace
@@ -83,36 +86,44 @@ int main(int argc, char **argv)
     LanguageTable texts;
     {
         VirtualClock clock;
-        SimDevice device(SimKind::TkvC3);
-        SimLink link(clock, device, true);
+        SimServiceCable cable(clock, SimKind::TkvC3);
+        TimedBus bus(cable.bus(), clock);
+        UsbCable link(bus, clock);
         link.open();
         Ending view;
         BootloaderUpgrade upgrade(link, clock, messages, texts, view, false);
         enterFirmwareLoader(link, clock, CommunicatorModel::TkvC3, false);
         const QByteArray hex = fullImage128KB();
         const Nanos start = clock.now();
-        const qint64 bytes = link.wireBytes();
+        // The loader's entry has reached the device: its bytes are not the upload's.
+        cable.chip().settle();
+        const qint64 bytes = cable.line().lineBytes();
+        bus.restart();
         upgrade.runBootloaderUpgrade(hex);
         report("firmware upgrade, TKV-C3 bootloader 128 KB",
-               std::chrono::duration<double>(clock.now() - start).count(), link.wireBytes() - bytes, view.success,
-               rows);
+               std::chrono::duration<double>(clock.now() - start).count(), cable.line().lineBytes() - bytes,
+               view.success, rows, bus);
     }
     {
         VirtualClock clock;
-        SimDevice device(SimKind::TkvC2);
-        SimLink link(clock, device, true);
+        SimServiceCable cable(clock, SimKind::TkvC2);
+        TimedBus bus(cable.bus(), clock);
+        UsbCable link(bus, clock);
         link.open();
         Ending view;
         const LegacyPackets packets = buildLegacyPackets(image64KB(), QStringLiteral("6.2"));
         enterFirmwareLoader(link, clock, CommunicatorModel::TkvC2, true);
         LegacyUpload upload(link, clock, messages, texts, view, packets.packets);
         const Nanos start = clock.now();
-        const qint64 bytes = link.wireBytes();
+        // The loader's entry has reached the device: its bytes are not the upload's.
+        cable.chip().settle();
+        const qint64 bytes = cable.line().lineBytes();
+        bus.restart();
         upload.start();
         clock.runUntil([&] { return view.ended; }, std::chrono::hours(2));
         report("firmware upgrade, TKV-C2 packets 64 KB",
-               std::chrono::duration<double>(clock.now() - start).count(), link.wireBytes() - bytes, view.success,
-               rows);
+               std::chrono::duration<double>(clock.now() - start).count(), cable.line().lineBytes() - bytes,
+               view.success, rows, bus);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "HexFiles.h"
 #include "RandomValues.h"
 #include "Soak.h"
+#include "UsbRig.h"
 
 #include "firmware/BootloaderUpgrade.h"
 #include "firmware/FirmwareCheck.h"
@@ -18,35 +19,13 @@ namespace {
 
 constexpr Nanos uploadLimit = std::chrono::minutes(20);
 
-// A communicator on the cable with random faults on both directions, on a clock of
-// its own; each upgrade gets a new one.
-struct FirmwareRig {
-    FirmwareRig(SimKind kind, quint64 seed) : device(kind), link(clock, device, true)
-    {
-        device.faults.toDevice = SimFaultPlan(seed * 2 + 1, {});
-        device.faults.fromDevice = SimFaultPlan(seed * 2 + 2, {});
-        link.open();
-    }
-    qint64 struck() const
-    {
-        return device.faults.toDevice.counts().struck() + device.faults.fromDevice.counts().struck();
-    }
-    // The loader entered without faults, so that its memory can be set up.
-    void enterLoaderCleanly(CommunicatorModel model)
-    {
-        enterFirmwareLoader(link, clock, model, model != CommunicatorModel::TkvC3);
-        clock.advanceBy(Millis(20));
-        link.readAll();
-        device.received.clear();
-    }
-
-    VirtualClock clock;
-    SimDevice device;
-    SimLink link;
-    LanguageTable texts;
-    KeptMessages messages;
-    KeptUpgradeView view;
-};
+// Enters the loader without faults, so that its memory can be set up.
+void enterLoaderCleanly(UsbRig &rig, CommunicatorModel model)
+{
+    enterFirmwareLoader(rig.link, rig.clock, model, model != CommunicatorModel::TkvC3);
+    rig.clock.advanceBy(Millis(20));
+    rig.link.readAll();
+}
 
 QString countsText(const SimFaultPlan::Counts &c)
 {
@@ -54,10 +33,11 @@ QString countsText(const SimFaultPlan::Counts &c)
 }
 
 // What struck the rig's lines, for the notes.
-QString faultsText(const FirmwareRig &rig)
+QString faultsText(UsbRig &rig)
 {
+    const SimFaults &faults = rig.device().faults;
     return QStringLiteral("(to the device %1; from it %2)")
-        .arg(countsText(rig.device.faults.toDevice.counts()), countsText(rig.device.faults.fromDevice.counts()));
+        .arg(countsText(faults.toDevice.counts()), countsText(faults.fromDevice.counts()));
 }
 
 // The program memory the device should hold once the image went over the old one.
@@ -74,16 +54,18 @@ QByteArray expectedProgram(const QByteArray &before, const FirmwareImage &image,
 }  // namespace
 
 // A TKV-C3 through its bootloader. A good file must end with exactly its image in the
-// device; a refused one must leave the device as it was: not erased, nothing written.
+// device, every byte the upgrade sent having reached it; a refused one must leave the
+// device as it was: not erased, nothing written.
 void Soak::bootloaderUpgrade(bool refusedFile)
 {
-    FirmwareRig rig(SimKind::TkvC3, random_.next());
-    rig.device.bootloaderSettings.deviceId = random_.chance(50) ? 0x7480 : 0x7440;
-    const int programSize = SimBootloader::programSizeFor(rig.device.bootloaderSettings.deviceId);
+    UsbRig rig(SimKind::TkvC3, random_.next());
+    const quint16 deviceId = random_.chance(50) ? 0x7480 : 0x7440;
+    rig.device().bootloaderSettings.deviceId = deviceId;
+    const int programSize = SimBootloader::programSizeFor(deviceId);
     int refusal = 0;
     const QByteArray hex = refusedFile ? HexFiles::refusedBootloaderImage(random_, programSize, refusal)
                                        : HexFiles::bootloaderImage(random_, programSize);
-    const Operation operation = refusedFile ? Operation::RefusedFirmware : Operation::BootloaderUpgrade;
+    const Operation operation = refusedFile ? Operation::RefusedBootloaderFile : Operation::BootloaderUpgrade;
 
     // The window and the command line check the file before anything goes to the
     // communicator; only what the device itself reports is checked later.
@@ -98,31 +80,35 @@ void Soak::bootloaderUpgrade(bool refusedFile)
         return;
     }
 
-    rig.enterLoaderCleanly(CommunicatorModel::TkvC3);
-    SimBootloader &loader = *rig.device.bootloader();
-    // Old firmware in the application area.
-    for (int i = int(MemoryArea::startPage); i < loader.programSize(); ++i)
-        loader.programMemory[i] = char(i * 7 + 3);
-    const QByteArray program = loader.programMemory;
-    const QByteArray configuration = loader.configuration;
-    const QByteArray userId = loader.userId;
-    const QByteArray deviceInformation = loader.deviceInformation;
+    enterLoaderCleanly(rig, CommunicatorModel::TkvC3);
+    {
+        // Old firmware in the application area.
+        SimBootloader &loader = *rig.device().bootloader();
+        for (int i = int(MemoryArea::startPage); i < loader.programSize(); ++i)
+            loader.programMemory[i] = char(i * 7 + 3);
+    }
+    const SimBootloader old = *rig.device().bootloader();
 
     const FaultStrength strength = randomStrength(random_);
-    rig.device.faults.toDevice.setChances(randomChances(random_, strength, 4));
-    rig.device.faults.fromDevice.setChances(randomChances(random_, strength, 4));
+    SimFaults &lineFaults = rig.device().faults;
+    lineFaults.toDevice.setChances(randomChances(random_, strength, 4));
+    lineFaults.fromDevice.setChances(randomChances(random_, strength, 4));
+    const DeliveryMark mark = rig.mark();
+    KeptUpgradeView view;
     enterFirmwareLoader(rig.link, rig.clock, CommunicatorModel::TkvC3, false);
-    BootloaderUpgrade upgrade(rig.link, rig.clock, rig.messages, rig.texts, rig.view, false);
+    BootloaderUpgrade upgrade(rig.link, rig.clock, rig.messages, rig.texts, view, false);
     // The same file goes to the upgrade even when the check above refused it: the
     // upgrade must refuse it too, before the erase.
     const int result = upgrade.runBootloaderUpgrade(hex);
     const qint64 faults = rig.struck();
+    const SimBootloader &loader = *rig.device().bootloader();
 
-    if (loader.programMemory.left(int(MemoryArea::startPage)) != program.left(int(MemoryArea::startPage)))
+    if (loader.programMemory.left(int(MemoryArea::startPage)) != old.programMemory.left(int(MemoryArea::startPage)))
         halfApplied(operation, QStringLiteral("the bootloader's own memory was written"));
     if (refusedFile) {
         const bool untouched = loader.erases == 0 && loader.writes == 0 && loader.configurationWrites == 0
-                               && loader.programMemory == program && loader.configuration == configuration;
+                               && loader.programMemory == old.programMemory
+                               && loader.configuration == old.configuration;
         if (!untouched) {
             ++tally_.row(operation).leftErased;
             note(operation, QStringLiteral("a refused file (%1) erased or wrote the device").arg(refusal));
@@ -139,11 +125,16 @@ void Soak::bootloaderUpgrade(bool refusedFile)
                QStringLiteral("failed without a message"));
         return;
     }
+    if (const QString lost = rig.undelivered(mark); !lost.isEmpty()) {
+        record(operation, Outcome::Unreported, faults,
+               QStringLiteral("upgraded, but ") + lost + u' ' + faultsText(rig));
+        return;
+    }
     const HexLoad load = loadHexImage(hex, quint32(programSize));
     const ImageBlock *newConfiguration = load.image.find(MemoryArea::configurationStart);
     const ImageBlock *newInformation = load.image.find(MemoryArea::deviceInfoStart);
     QStringList wrong;
-    const QByteArray wanted = expectedProgram(program, load.image, programSize);
+    const QByteArray wanted = expectedProgram(old.programMemory, load.image, programSize);
     if (loader.programMemory != wanted) {
         int first = -1;
         int count = 0;
@@ -156,9 +147,9 @@ void Soak::bootloaderUpgrade(bool refusedFile)
     }
     if (!newConfiguration || loader.configuration != newConfiguration->data.left(MemoryArea::configurationLength))
         wrong << QStringLiteral("configuration");
-    if (loader.deviceInformation != (newInformation ? newInformation->data : deviceInformation))
+    if (loader.deviceInformation != (newInformation ? newInformation->data : old.deviceInformation))
         wrong << QStringLiteral("device information");
-    if (loader.userId != userId)
+    if (loader.userId != old.userId)
         wrong << QStringLiteral("user ID");
     const int start = int(MemoryArea::startPage);
     const bool sumsAgree =
@@ -167,10 +158,10 @@ void Soak::bootloaderUpgrade(bool refusedFile)
             || SimBootloader::wordSum(loader.configuration)
                    == SimBootloader::wordSum(newConfiguration->data.left(MemoryArea::configurationLength)))
         && SimBootloader::wordSum(loader.deviceInformation)
-               == SimBootloader::wordSum(newInformation ? newInformation->data : deviceInformation);
+               == SimBootloader::wordSum(newInformation ? newInformation->data : old.deviceInformation);
     if (wrong.isEmpty())
         record(operation, Outcome::Succeeded, faults);
-    else if (sumsAgree && loader.userId == userId)
+    else if (sumsAgree && loader.userId == old.userId)
         // Each area is checked by a 16-bit sum of its words: changes that cancel out
         // in the sum pass, as they would with any program.
         record(operation, Outcome::Unchecked, faults);
@@ -180,18 +171,19 @@ void Soak::bootloaderUpgrade(bool refusedFile)
 }
 
 // A TKV-C or TKV-C2 through its packet loader. A good file must end with its packets
-// in the flash; a refused one gives no packets, so nothing is ever sent.
+// in the flash, every byte the upload sent having reached the device; a refused one
+// gives no packets, so nothing is ever sent.
 void Soak::legacyUpload(bool refusedFile)
 {
     const bool large = random_.chance(50);
     const SimKind kind = large ? SimKind::TkvC2 : SimKind::TkvC;
     const CommunicatorModel model = large ? CommunicatorModel::TkvC2 : CommunicatorModel::TkvC;
     const QString version = large ? QStringLiteral("6.2") : QStringLiteral("5.8");
-    FirmwareRig rig(kind, random_.next());
+    const quint64 seed = random_.next();
     int refusal = 0;
     const QByteArray hex = refusedFile ? HexFiles::refusedLegacyImage(random_, large, refusal)
                                        : HexFiles::legacyImage(random_, large);
-    const Operation operation = refusedFile ? Operation::RefusedFirmware : Operation::LegacyUpload;
+    const Operation operation = refusedFile ? Operation::RefusedLegacyFile : Operation::LegacyUpload;
     const LegacyPackets built = buildLegacyPackets(hex, version);
     const int problem = firmwareFileProblem(hex, model, version);
     if (refusedFile) {
@@ -207,20 +199,27 @@ void Soak::legacyUpload(bool refusedFile)
         return;
     }
 
-    rig.enterLoaderCleanly(model);
-    SimLegacyLoader &loader = *rig.device.legacyLoader();
-    for (int i = 0; i < SimLegacyLoader::flashSize; ++i)
-        loader.flash[i] = char(i * 13 + 5);
-    QByteArray expected = loader.flash;
+    UsbRig rig(kind, seed);
+    enterLoaderCleanly(rig, model);
+    QByteArray expected;
+    {
+        SimLegacyLoader &loader = *rig.device().legacyLoader();
+        for (int i = 0; i < SimLegacyLoader::flashSize; ++i)
+            loader.flash[i] = char(i * 13 + 5);
+        expected = loader.flash;
+    }
     for (const QByteArray &packet : built.packets)
         if (!SimLegacyLoader::isEndPacket(packet))
             expected.replace(2 * (quint8(packet[0]) | quint8(packet[1]) << 8), 8, packet.mid(2));
 
     const FaultStrength strength = randomStrength(random_);
-    rig.device.faults.toDevice.setChances(randomChances(random_, strength));
-    rig.device.faults.fromDevice.setChances(randomChances(random_, strength));
+    SimFaults &lineFaults = rig.device().faults;
+    lineFaults.toDevice.setChances(randomChances(random_, strength));
+    lineFaults.fromDevice.setChances(randomChances(random_, strength));
+    const DeliveryMark mark = rig.mark();
+    KeptUpgradeView view;
     enterFirmwareLoader(rig.link, rig.clock, model, true);
-    LegacyUpload upload(rig.link, rig.clock, rig.messages, rig.texts, rig.view, built.packets);
+    LegacyUpload upload(rig.link, rig.clock, rig.messages, rig.texts, view, built.packets);
     upload.start();
     const auto ended = [&upload] {
         return upload.state() == LegacyUpload::State::Finished || upload.state() == LegacyUpload::State::Failed;
@@ -236,15 +235,22 @@ void Soak::legacyUpload(bool refusedFile)
                QStringLiteral("failed without a message"));
         return;
     }
+    if (const QString lost = rig.undelivered(mark); !lost.isEmpty()) {
+        record(operation, Outcome::Unreported, faults,
+               QStringLiteral("finished, but ") + lost + u' ' + faultsText(rig));
+        return;
+    }
+    const SimLegacyLoader &loader = *rig.device().legacyLoader();
     if (loader.flash == expected && loader.isFinished()) {
         record(operation, Outcome::Succeeded, faults);
         return;
     }
-    // Finished must mean that every packet went out whole (the cable's record holds
-    // what the program sent, before any fault) and that the loader took its end.
+    // Finished must mean that every packet went out whole (the device's record holds
+    // what reached it, before any fault of its line) and that the loader took its end.
+    const QByteArray heard = rig.device().received.mid(mark.heard);
     int missing = 0;
     for (const QByteArray &packet : built.packets)
-        missing += !rig.device.received.contains(packet);
+        missing += !heard.contains(packet);
     if (missing > 0) {
         record(operation, Outcome::Unreported, faults,
                QStringLiteral("finished, but %1 of %2 packets were never sent %3")

@@ -2,6 +2,7 @@
 
 #include "RandomValues.h"
 #include "Soak.h"
+#include "UsbRig.h"
 
 #include "params/Catalogue.h"
 #include "protocol/DeviceBlock.h"
@@ -58,11 +59,28 @@ QString countsText(const SimFaultPlan::Counts &now, const SimFaultPlan::Counts &
 }
 
 // What struck the rig's lines since the counts were taken, for the notes.
-QString faultsText(const LocalRig &rig, const SimFaultPlan::Counts &toDevice, const SimFaultPlan::Counts &fromDevice)
+QString faultsText(LocalRig &rig, const SimFaultPlan::Counts &toDevice, const SimFaultPlan::Counts &fromDevice)
 {
+    const SimFaults &faults = rig.device().faults;
     return QStringLiteral(" (to the device %1; from it %2)")
-        .arg(countsText(rig.device.faults.toDevice.counts(), toDevice),
-             countsText(rig.device.faults.fromDevice.counts(), fromDevice));
+        .arg(countsText(faults.toDevice.counts(), toDevice), countsText(faults.fromDevice.counts(), fromDevice));
+}
+
+// Empty when the device heard exactly the bytes of the exchange since the mark, the
+// program handed the cable no others and the chip lost none; else what went wrong.
+QString undelivered(LocalRig &rig, const DeliveryMark &since, const QByteArray &wanted)
+{
+    const QByteArray sent = rig.sent().mid(since.sent);
+    if (sent != wanted)
+        return QStringLiteral("the program sent %1 bytes for the %2 of the exchange")
+            .arg(sent.size())
+            .arg(wanted.size());
+    return deliveryProblem(rig.device().received.mid(since.heard), wanted, rig.bytesLost() - since.lost);
+}
+
+DeliveryMark markOf(LocalRig &rig)
+{
+    return {rig.sent().size(), rig.device().received.size(), rig.bytesLost()};
 }
 
 bool runToIdle(LocalRig &rig)
@@ -74,17 +92,31 @@ const SimKind localKinds[] = {SimKind::TkvC, SimKind::TkvC2, SimKind::TkvC3, Sim
 
 }  // namespace
 
-LocalRig::LocalRig(SimKind kind, bool polled, quint64 seed, const SoakOptions &options)
-    : kind(kind), model(modelOf(kind)), deviceType(deviceTypeOf(kind)), device(kind), link(clock, device, polled),
+LocalRig::LocalRig(SimKind kind, bool usb, quint64 seed, const SoakOptions &options)
+    : kind(kind), model(modelOf(kind)), deviceType(deviceTypeOf(kind)), link(makeLink(usb)),
       exchange(link, clock, messages, texts, nullptr, view, *this)
 {
-    device.faults.toDevice = SimFaultPlan(seed * 2 + 1, {});
-    device.faults.fromDevice = SimFaultPlan(seed * 2 + 2, {});
+    SimDevice &simulated = device();
+    simulated.faults.toDevice = SimFaultPlan(seed * 2 + 1, {});
+    simulated.faults.fromDevice = SimFaultPlan(seed * 2 + 2, {});
     if (!options.receiveTimeout)
-        device.receiveTimeout = Nanos(0);
+        simulated.receiveTimeout = Nanos(0);
     link.open();
     exchange.setLinkReady(true);
     applyDefaults(set, status, model);
+}
+
+LinkPort &LocalRig::makeLink(bool usb)
+{
+    if (usb) {
+        cable = std::make_unique<SimServiceCable>(clock, kind);
+        bus = std::make_unique<KeptFtdiApi>(cable->bus());
+        usbCable = std::make_unique<UsbCable>(*bus, clock);
+        return *usbCable;
+    }
+    rawDevice = std::make_unique<SimDevice>(kind);
+    rawLink = std::make_unique<SimLink>(clock, *rawDevice, false);
+    return *rawLink;
 }
 
 void LocalRig::blockRead(const QString &type, const QByteArray &block)
@@ -103,9 +135,9 @@ LocalRig &Soak::localRig()
 {
     if (localRigs_.empty()) {
         quint64 seed = options_.seed * 1000;
-        for (const bool polled : {true, false})
+        for (const bool usb : {true, false})
             for (const SimKind kind : localKinds)
-                localRigs_.push_back(std::make_unique<LocalRig>(kind, polled, ++seed, options_));
+                localRigs_.push_back(std::make_unique<LocalRig>(kind, usb, ++seed, options_));
     }
     return *localRigs_[size_t(random_.below(int(localRigs_.size())))];
 }
@@ -113,51 +145,65 @@ LocalRig &Soak::localRig()
 void Soak::setLocalFaults(LocalRig &rig)
 {
     const FaultStrength strength = randomStrength(random_);
-    rig.device.faults.toDevice.setChances(randomChances(random_, strength));
-    rig.device.faults.fromDevice.setChances(randomChances(random_, strength));
+    SimFaults &faults = rig.device().faults;
+    faults.toDevice.setChances(randomChances(random_, strength));
+    faults.fromDevice.setChances(randomChances(random_, strength));
+    // Now and then the USB-LNK cable was released, as the end of an identification
+    // leaves it, and the transfer reopens it (which resets the chip).
+    if (rig.isUsb() && random_.chance(30))
+        rig.link.close();
 }
 
 // A read must hand over exactly what the device holds; a failed one changes nothing.
+// One that says success must have reached the device whole: "R", "P" and nothing else.
 void Soak::localRead(LocalRig &rig)
 {
+    const Operation operation = rig.isUsb() ? Operation::LocalReadUsb : Operation::LocalReadCom;
     setLocalFaults(rig);
     const ParameterSet before = rig.set;
     const ParameterStatus statusBefore = rig.status;
-    const QByteArray memory = rig.device.memory();
-    const SimFaultPlan::Counts toDevice = rig.device.faults.toDevice.counts();
-    const SimFaultPlan::Counts fromDevice = rig.device.faults.fromDevice.counts();
-    const bool lateAtStart = rig.device.unpromptedReplyDelay().has_value();
+    SimDevice &device = rig.device();
+    const QByteArray memory = device.memory();
+    const SimFaultPlan::Counts toDevice = device.faults.toDevice.counts();
+    const SimFaultPlan::Counts fromDevice = device.faults.fromDevice.counts();
+    const bool lateAtStart = device.unpromptedReplyDelay().has_value();
+    const DeliveryMark mark = markOf(rig);
     rig.blocksRead = 0;
     rig.messages.messages.clear();
 
     rig.exchange.readParameters(rig.deviceType);
     const bool ended = runToIdle(rig);
-    const qint64 struck = struckSince(rig.device.faults.toDevice, toDevice)
-                          + struckSince(rig.device.faults.fromDevice, fromDevice);
-    const QString where = rig.deviceType + (rig.link.isPolled() ? QStringLiteral(" (USB)") : QStringLiteral(" (COM)"));
+    const SimFaults &faults = rig.device().faults;
+    const qint64 struck = struckSince(faults.toDevice, toDevice) + struckSince(faults.fromDevice, fromDevice);
+    const QString &where = rig.deviceType;
     if (!ended) {
-        record(Operation::LocalRead, Outcome::CutOff, struck, where + QStringLiteral(": the exchange never ended"));
+        record(operation, Outcome::CutOff, struck, where + QStringLiteral(": the exchange never ended"));
         return;
     }
     if (rig.exchange.lastResult() != ExchangeResult::Completed) {
         if (rig.blocksRead > 0 || rig.set != before || rig.status != statusBefore)
-            halfApplied(Operation::LocalRead, where + QStringLiteral(": a failed read changed the values"));
-        record(Operation::LocalRead, rig.messages.messages.isEmpty() ? Outcome::Unreported : Outcome::Reported,
-               struck, where + QStringLiteral(": failed without a message"));
+            halfApplied(operation, where + QStringLiteral(": a failed read changed the values"));
+        record(operation, rig.messages.messages.isEmpty() ? Outcome::Unreported : Outcome::Reported, struck,
+               where + QStringLiteral(": failed without a message"));
         return;
     }
     if (rig.blocksRead != 1) {
-        record(Operation::LocalRead, Outcome::Unreported, struck,
+        record(operation, Outcome::Unreported, struck,
                where + QStringLiteral(": completed with %1 blocks").arg(rig.blocksRead));
+        return;
+    }
+    if (const QString problem = undelivered(rig, mark, QByteArrayLiteral("RP")); !problem.isEmpty()) {
+        record(operation, Outcome::Unreported, struck,
+               where + QStringLiteral(": completed, but ") + problem + faultsText(rig, toDevice, fromDevice));
         return;
     }
     if (!rig.lastDecode.ok()) {
         // The block came whole but is no sound image: the decoder says so.
-        record(Operation::LocalRead, Outcome::Reported, struck);
+        record(operation, Outcome::Reported, struck);
         return;
     }
     if (rig.lastBlock == memory) {
-        record(Operation::LocalRead, Outcome::Succeeded, struck);
+        record(operation, Outcome::Succeeded, struck);
         return;
     }
     // The cable carries no check and no framing: a block of the right length is all
@@ -165,9 +211,9 @@ void Soak::localRead(LocalRig &rig)
     // changed request brings another answer, an identification for a read).
     const int differing = differingBytes(rig.lastBlock, memory);
     if (struck > 0 || lateAtStart)
-        record(Operation::LocalRead, Outcome::Unchecked, struck);
+        record(operation, Outcome::Unchecked, struck);
     else
-        record(Operation::LocalRead, Outcome::Unreported, struck,
+        record(operation, Outcome::Unreported, struck,
                where + QStringLiteral(": %1 bytes differ from the device's, with no fault on the cable; got %2, "
                                       "the device holds %3")
                            .arg(differing)
@@ -176,45 +222,53 @@ void Soak::localRead(LocalRig &rig)
                    + faultsText(rig, toDevice, fromDevice));
 }
 
-// A write must leave the device holding the block; a failed one leaves the device with
+// A write must leave the device holding the block, and must have reached it whole:
+// "W", "P" and the block's bytes, nothing else. A failed one leaves the device with
 // the block's first bytes and its own after them (it stores each byte as it takes
 // it), and neither changes the program's values.
 void Soak::localWrite(LocalRig &rig)
 {
+    const Operation operation = rig.isUsb() ? Operation::LocalWriteUsb : Operation::LocalWriteCom;
     changeSomeValues(random_, rig.set, rig.model);
     setLocalFaults(rig);
     const ParameterSet intendedSet = rig.set;
     const ParameterStatus intendedStatus = rig.status;
     const QByteArray intended = encodeParameterBlock(rig.deviceType, rig.set, rig.status, rig.model);
-    const QByteArray memory = rig.device.memory();
-    const int length = rig.device.writeLength();
-    const SimFaultPlan::Counts toDevice = rig.device.faults.toDevice.counts();
-    const SimFaultPlan::Counts fromDevice = rig.device.faults.fromDevice.counts();
+    SimDevice &device = rig.device();
+    const QByteArray memory = device.memory();
+    const int length = device.writeLength();
+    const SimFaultPlan::Counts toDevice = device.faults.toDevice.counts();
+    const SimFaultPlan::Counts fromDevice = device.faults.fromDevice.counts();
+    const DeliveryMark mark = markOf(rig);
     rig.messages.messages.clear();
 
     rig.exchange.writeParameters(rig.deviceType);
     const bool ended = runToIdle(rig);
-    const qint64 struck = struckSince(rig.device.faults.toDevice, toDevice)
-                          + struckSince(rig.device.faults.fromDevice, fromDevice);
-    const qint64 changedOnTheWay = rig.device.faults.toDevice.counts().corruptions - toDevice.corruptions;
-    const QString where = rig.deviceType + (rig.link.isPolled() ? QStringLiteral(" (USB)") : QStringLiteral(" (COM)"));
+    const SimFaults &faults = rig.device().faults;
+    const qint64 struck = struckSince(faults.toDevice, toDevice) + struckSince(faults.fromDevice, fromDevice);
+    const qint64 changedOnTheWay = faults.toDevice.counts().corruptions - toDevice.corruptions;
+    const QString &where = rig.deviceType;
     if (rig.set != intendedSet || rig.status != intendedStatus)
-        halfApplied(Operation::LocalWrite, where + QStringLiteral(": a write changed the program's values"));
+        halfApplied(operation, where + QStringLiteral(": a write changed the program's values"));
     if (!ended) {
-        record(Operation::LocalWrite, Outcome::CutOff, struck, where + QStringLiteral(": the exchange never ended"));
+        record(operation, Outcome::CutOff, struck, where + QStringLiteral(": the exchange never ended"));
         return;
     }
-    const QByteArray after = rig.device.memory();
+    const QByteArray after = rig.device().memory();
     const QByteArray wanted = intended.left(length) + memory.mid(length);
     if (rig.exchange.lastResult() == ExchangeResult::Completed) {
-        if (after == wanted) {
-            record(Operation::LocalWrite, Outcome::Succeeded, struck);
+        if (const QString problem = undelivered(rig, mark, QByteArrayLiteral("WP") + intended.left(length));
+            !problem.isEmpty()) {
+            record(operation, Outcome::Unreported, struck,
+                   where + QStringLiteral(": completed, but ") + problem + faultsText(rig, toDevice, fromDevice));
+        } else if (after == wanted) {
+            record(operation, Outcome::Succeeded, struck);
         } else {
             const int differing = differingBytes(after, wanted);
             if (differing <= changedOnTheWay)
-                record(Operation::LocalWrite, Outcome::Unchecked, struck);
+                record(operation, Outcome::Unchecked, struck);
             else
-                record(Operation::LocalWrite, Outcome::Unreported, struck,
+                record(operation, Outcome::Unreported, struck,
                        where + QStringLiteral(": %1 bytes differ from the block, the first at %2")
                                    .arg(differing)
                                    .arg(firstDifference(after, wanted))
@@ -227,8 +281,8 @@ void Soak::localWrite(LocalRig &rig)
     while (taken < length && after[taken] == intended[taken])
         ++taken;
     if (after.mid(taken) != memory.mid(taken) && changedOnTheWay == 0)
-        halfApplied(Operation::LocalWrite,
+        halfApplied(operation,
                     where + QStringLiteral(": after %1 bytes of the block the device holds neither block").arg(taken));
-    record(Operation::LocalWrite, rig.messages.messages.isEmpty() ? Outcome::Unreported : Outcome::Reported, struck,
+    record(operation, rig.messages.messages.isEmpty() ? Outcome::Unreported : Outcome::Reported, struck,
            where + QStringLiteral(": failed without a message"));
 }

@@ -12,6 +12,7 @@
 #include "remote/RemoteWrite.h"
 
 #include <QStringList>
+#include <algorithm>
 
 class KeptMessages : public MessagePresenter {
 public:
@@ -27,6 +28,11 @@ struct KeptReadView : RemoteReadView {
     {
     }
     void setBlockCounter(int) override { check(); }
+    void setPosition(const QString &text) override
+    {
+        ++requests;
+        position = text;
+    }
     void phaseDecoded(ReadPhase) override
     {
         ++phases;
@@ -50,6 +56,8 @@ struct KeptReadView : RemoteReadView {
     ParameterSet decodedSet;
     ParameterStatus decodedStatus;
     int phases = 0;
+    int requests = 0;  // blocks asked for the first time
+    QString position;  // "bank-block-phase" of the last one
     bool changedInPhase = false;
     int closings = 0;
     bool finished = false;
@@ -75,7 +83,8 @@ struct KeptUpgradeView : UpgradeView {
     bool success = false;
 };
 
-// The USB bus as the remote link sees it, keeping every byte that reached the PC.
+// The USB bus as a cable driver sees it, keeping every byte that reached the PC and
+// every byte the chip took from it.
 class KeptFtdiApi final : public FtdiApi {
 public:
     explicit KeptFtdiApi(FtdiApi &bus) : bus_(bus) {}
@@ -93,13 +102,19 @@ public:
         arrived.append(reinterpret_cast<const char *>(buffer), count);
         return status;
     }
-    FtStatus write(const quint8 *data, int size, int &written) override { return bus_.write(data, size, written); }
+    FtStatus write(const quint8 *data, int size, int &written) override
+    {
+        const FtStatus status = bus_.write(data, size, written);
+        sent.append(reinterpret_cast<const char *>(data), std::clamp(written, 0, size));
+        return status;
+    }
     FtStatus deviceCount(quint32 &count) override { return bus_.deviceCount(count); }
     FtStatus serialNumber(quint32 index, QByteArray &text) override { return bus_.serialNumber(index, text); }
     FtStatus description(quint32 index, QByteArray &text) override { return bus_.description(index, text); }
     QString errorText() const override { return bus_.errorText(); }
 
     QByteArray arrived;
+    QByteArray sent;
 
 private:
     FtdiApi &bus_;

@@ -160,6 +160,7 @@ void Soak::remoteRead(RemoteRig &rig)
     while (!choices.any());
     const qint64 before = struck(rig);
     rig.keptBus.arrived.clear();
+    const qsizetype sentBefore = rig.keptBus.sent.size();
     const QByteArray memory = rig.communicator.memory;
     const ParameterSet setBefore = rig.set;
     const ParameterStatus statusBefore = rig.status;
@@ -199,7 +200,14 @@ void Soak::remoteRead(RemoteRig &rig)
     if (rig.communicator.memory != memory)
         halfApplied(Operation::RemoteRead, QStringLiteral("reading changed the communicator's memory"));
     if (cutOff) {
-        record(Operation::RemoteRead, Outcome::CutOff, faults, QStringLiteral("still reading"));
+        record(Operation::RemoteRead, Outcome::CutOff, faults,
+               QStringLiteral("still reading block %1 (block %2 of the read) after %3 command lines to the box; "
+                              "the last: %4; the last answers: %5")
+                   .arg(view.position)
+                   .arg(view.requests)
+                   .arg(rig.keptBus.sent.mid(sentBefore).count('\r'))
+                   .arg(QString::fromLatin1(rig.keptBus.sent.right(60).toPercentEncoding(" *#@")),
+                        QString::fromLatin1(rig.keptBus.arrived.right(60).toPercentEncoding(" *#@"))));
         return;
     }
     if (!view.finished) {

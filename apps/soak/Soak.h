@@ -5,7 +5,7 @@
 #include "Tally.h"
 
 #include "app/LanguageTable.h"
-#include "sim/SimLink.h"
+#include "link/UsbCable.h"
 #include "params/CommunicatorModel.h"
 #include "params/ParameterSet.h"
 #include "params/ParameterStatus.h"
@@ -15,10 +15,13 @@
 #include "sim/SimBlackBox.h"
 #include "sim/SimDevice.h"
 #include "sim/SimFtdiApi.h"
+#include "sim/SimLink.h"
 #include "sim/SimRemoteCommunicator.h"
+#include "sim/SimServiceCable.h"
 #include "sim/VirtualClock.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -31,21 +34,37 @@ struct SoakOptions {
     bool verbose = false;  // one line per exchange on standard error
 };
 
-// A device on the local cable (USB-LNK or COM port) with the exchange that talks to
-// it and the values the program holds for it, on a clock of its own.
+// A device on the local cable with the exchange that talks to it and the values the
+// program holds for it, on a clock of its own. On the USB-LNK cable the program's own
+// driver (UsbCable, FT232) runs on a simulated FTDI chip. The COM-port cable is a
+// raw-byte link that announces arrivals as the serial port does: ComPort itself needs
+// a pseudo-terminal and real time, and is exercised against them by the end-to-end
+// tests; here it would only add waiting.
 struct LocalRig : ExchangeClient {
-    LocalRig(SimKind kind, bool polled, quint64 seed, const SoakOptions &options);
+    LocalRig(SimKind kind, bool usb, quint64 seed, const SoakOptions &options);
 
     void identificationReceived(const QByteArray &) override {}
     void blockRead(const QString &deviceType, const QByteArray &block) override;
     QByteArray blockToWrite(const QString &deviceType) override;
 
+    bool isUsb() const { return cable != nullptr; }
+    // The device, having heard every byte that has reached it by now.
+    SimDevice &device() { return cable ? cable->device() : *rawDevice; }
+    // Bytes lost inside the chip so far (none without one).
+    qint64 bytesLost() const { return cable ? cable->chip().bytesLost() : 0; }
+    // Bytes the program handed the cable so far (for the raw link: what the device heard).
+    QByteArray sent() { return bus ? bus->sent : device().received; }
+
     SimKind kind;
     CommunicatorModel model;
     QString deviceType;
     VirtualClock clock;
-    SimDevice device;
-    SimLink link;
+    std::unique_ptr<SimServiceCable> cable;
+    std::unique_ptr<KeptFtdiApi> bus;
+    std::unique_ptr<UsbCable> usbCable;
+    std::unique_ptr<SimDevice> rawDevice;
+    std::unique_ptr<SimLink> rawLink;
+    LinkPort &link;
     LanguageTable texts;
     KeptMessages messages;
     ExchangeView view;
@@ -55,6 +74,9 @@ struct LocalRig : ExchangeClient {
     int blocksRead = 0;
     QByteArray lastBlock;
     ImageDecodeResult lastDecode;
+
+private:
+    LinkPort &makeLink(bool usb);
 };
 
 // A BlackBox with a communicator of the model behind its telephone line, and the
@@ -111,6 +133,9 @@ private:
     void bootloaderUpgrade(bool refusedFile);
     void legacyUpload(bool refusedFile);
 
+    void voiceUpload(SimKind kind);
+    void legacyVoiceUpload();
+
     SoakOptions options_;
     SoakRandom random_;
     Tally tally_;
@@ -119,4 +144,6 @@ private:
     bool stoppedByTime_ = false;
     std::vector<std::unique_ptr<LocalRig>> localRigs_;
     std::vector<std::unique_ptr<RemoteRig>> remoteRigs_;
+    // The voice uploads keep the samples in a text file beside the WAV file they name.
+    QTemporaryDir voiceFolder_;
 };

@@ -5,14 +5,20 @@
 QString Tally::name(Operation operation)
 {
     switch (operation) {
-    case Operation::LocalRead: return QStringLiteral("local read");
-    case Operation::LocalWrite: return QStringLiteral("local write");
-    case Operation::RemoteConnect: return QStringLiteral("remote connect");
-    case Operation::RemoteRead: return QStringLiteral("remote read");
-    case Operation::RemoteWrite: return QStringLiteral("remote write");
-    case Operation::BootloaderUpgrade: return QStringLiteral("bootloader upgrade");
-    case Operation::LegacyUpload: return QStringLiteral("legacy upload");
-    case Operation::RefusedFirmware: return QStringLiteral("refused firmware file");
+    case Operation::LocalReadUsb: return QStringLiteral("local read (USB-LNK)");
+    case Operation::LocalReadCom: return QStringLiteral("local read (COM, raw)");
+    case Operation::LocalWriteUsb: return QStringLiteral("local write (USB-LNK)");
+    case Operation::LocalWriteCom: return QStringLiteral("local write (COM, raw)");
+    case Operation::RemoteConnect: return QStringLiteral("remote connect (BlackBox)");
+    case Operation::RemoteRead: return QStringLiteral("remote read (BlackBox)");
+    case Operation::RemoteWrite: return QStringLiteral("remote write (BlackBox)");
+    case Operation::BootloaderUpgrade: return QStringLiteral("bootloader upgrade (USB-LNK)");
+    case Operation::LegacyUpload: return QStringLiteral("legacy upload (USB-LNK)");
+    case Operation::RefusedBootloaderFile: return QStringLiteral("refused file, bootloader (USB-LNK)");
+    case Operation::RefusedLegacyFile: return QStringLiteral("refused file, legacy (no cable)");
+    case Operation::VoiceTkvC3: return QStringLiteral("voice TKV-C3 (USB-LNK)");
+    case Operation::VoiceTalker: return QStringLiteral("voice Talker (USB-LNK)");
+    case Operation::VoiceTalkerOld: return QStringLiteral("voice TalkerOld (USB-LNK)");
     }
     return {};
 }

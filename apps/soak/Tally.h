@@ -3,18 +3,24 @@
 #include <QString>
 #include <array>
 
-// The kinds of exchange the soak runs.
+// The kinds of exchange the soak runs, each by the path it takes to the device.
 enum class Operation {
-    LocalRead,
-    LocalWrite,
-    RemoteConnect,
+    LocalReadUsb,   // the USB-LNK driver (UsbCable, FT232) on a simulated chip
+    LocalReadCom,   // raw bytes announced as a COM-port cable announces them
+    LocalWriteUsb,
+    LocalWriteCom,
+    RemoteConnect,  // the BlackBox's driver on a simulated chip, the telephone line behind it
     RemoteRead,
     RemoteWrite,
-    BootloaderUpgrade,
+    BootloaderUpgrade,  // the USB-LNK driver on a simulated chip
     LegacyUpload,
-    RefusedFirmware,
+    RefusedBootloaderFile,
+    RefusedLegacyFile,  // refused before the cable is used
+    VoiceTkvC3,         // the USB-LNK driver on a simulated chip
+    VoiceTalker,
+    VoiceTalkerOld,
 };
-constexpr int operationCount = 8;
+constexpr int operationCount = 14;
 
 // How one exchange ended, as the soak judged it.
 enum class Outcome {

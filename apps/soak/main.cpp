@@ -1,7 +1,9 @@
-// ostrakel-soak: reads, writes, remote calls and firmware upgrades against the
-// simulated devices in simulated time, each with random faults on its lines, and a
-// tally of how they ended. Exits 1 when an exchange said success but left the device
-// or the values other than intended, when a failure left them half-changed, or when
+// ostrakel-soak: reads, writes, remote calls, firmware upgrades and voice uploads
+// against the simulated devices in simulated time, each with random faults on its
+// lines, and a tally of how they ended. The USB-LNK exchanges run the program's own
+// cable driver on a simulated FTDI chip. Exits 1 when an exchange said success but
+// left the device or the values other than intended (or some of its bytes never
+// reached the device), when a failure went untold or left them half-changed, or when
 // a refused firmware file touched the device.
 
 #include "Soak.h"
