@@ -90,9 +90,14 @@ bool FT232::applyLineSettings()
 
 void FT232::fetchArrived()
 {
+    // Bytes fetched within the latency time are still what the chip has to give: a
+    // new read would find nothing and only wait out the chip's latency timer.
+    if (!received_.empty() && fetchedAt_ && clock_.now() - *fetchedAt_ < Millis(ReadLatencyMs))
+        return;
     std::array<quint8, FetchSize> buffer;
     int count = 0;
     const FtStatus status = api_.read(buffer.data(), FetchSize, count);
+    fetchedAt_ = clock_.now();
     readFailed_ = status != FtStatus::Ok;
     deviceGone_ = deviceGone_ || status == FtStatus::DeviceNotOpened;
     received_.insert(received_.end(), buffer.begin(), buffer.begin() + std::clamp(count, 0, FetchSize));

@@ -74,6 +74,7 @@ private:
     bool readFailed_ = false;
     bool deviceGone_ = false;
     std::deque<quint8> received_;
+    std::optional<Nanos> fetchedAt_;  // when the chip was last asked for what has arrived
     int baudRate_ = 9600;
     Nanos lineFreeAt_{0};  // when the last byte written will have left the chip
 };

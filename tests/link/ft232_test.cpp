@@ -79,6 +79,9 @@ TEST_F(FT232Test, BytesWaitingCountsEverythingArrivedSoFar)
     api.arrived = "AB";
     EXPECT_EQ(device.bytesWaiting(), 2);
     api.arrived = "CDE";
+    // Asked again at once, the chip is not asked: it would only wait out its latency.
+    EXPECT_EQ(device.bytesWaiting(), 2);
+    clock.wait(Millis(1));
     EXPECT_EQ(device.bytesWaiting(), 5);
 
     QByteArray read;
@@ -102,10 +105,12 @@ TEST_F(FT232Test, FailedFetchMarksTheConnectionUnreadableUntilAFetchWorks)
     api.arrived = "AB";
     ASSERT_EQ(device.bytesWaiting(), 2);
     api.readResult = FtStatus::IoError;
+    clock.wait(Millis(1));
     EXPECT_EQ(device.bytesWaiting(), 2);  // what arrived before stays readable
     EXPECT_TRUE(device.readFailed());
     EXPECT_EQ(device.readByte(), std::optional<quint8>('A'));
     api.readResult = FtStatus::Ok;
+    clock.wait(Millis(1));
     EXPECT_EQ(device.bytesWaiting(), 1);
     EXPECT_FALSE(device.readFailed());
 }
