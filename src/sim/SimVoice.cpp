@@ -79,7 +79,9 @@ QByteArray SimC3Voice::receive(quint8 byte)
             phase_ = Phase::Idle;
             return "K";
         }
-        return taken_ % blockSize == 0 ? "O" : "";
+        if (taken_ % blockSize != 0)
+            return {};
+        return strikes(faults.endAfterSamples, taken_) ? "K" : "O";
     case Phase::Dropping:
         if (++taken_ >= dropUntil_)
             phase_ = Phase::Idle;
@@ -141,7 +143,7 @@ QByteArray SimTalkerVoice::receive(quint8 byte)
             messages[slot_].append(block_);
         }
         block_.clear();
-        return "O";
+        return strikes(faults.endAfterBytes, taken_) ? "K" : "O";
     case Phase::Dropping:
         block_.append(char(byte));
         if (block_.size() >= blockSize)
@@ -184,7 +186,7 @@ QByteArray SimOldTalkerVoice::receive(quint8 byte)
             phase_ = Phase::Idle;
             return "K";
         }
-        return "O";
+        return strikes(faults.endAfterBytes, taken_) ? "K" : "O";
     }
     case Phase::Dropping:
         if (restOfBlock(++taken_, blockSize) == 0)

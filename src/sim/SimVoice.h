@@ -13,9 +13,13 @@
 struct SimC3VoiceFaults {
     int errorAfterSamples = 0;   // "E" at once
     int silentAfterSamples = 0;  // no answer; the program waits for its time-out
+    // "K" where the "O" was due, as an "O" changed on the line arrives; the device
+    // goes on taking the message.
+    int endAfterSamples = 0;
 };
 struct SimVoiceFaults {
     int silentAfterBytes = 0;    // no answer; the program waits for its time-out
+    int endAfterBytes = 0;       // "K" where the "O" was due; the device goes on
 };
 
 // The voice memory of a TKV-C3, entered by "W", "m". It takes the message number

@@ -98,6 +98,14 @@ void LegacyTalkerUpload::uploadTimerTick()
         view_.showCounter(QString::number(position_));
         // After the message the module's requests are answered with empty blocks.
         sendBlock(next_ < blocks_.size() ? blocks_[next_++] : emptyBlock, Millis(0));
+    } else if (reply == "K" && next_ < blocks_.size()) {
+        // Before the whole message has gone: an "O" changed on the line, or a module
+        // that took less; either way the message it holds is not this one.
+        log(QStringLiteral("Counter: %1").arg(position_));
+        log(QStringLiteral("End of memory (K) before the whole message was sent"));
+        messages_.showMessage(texts_.text(QStringLiteral("Remote"), 36));
+        end(false);
+        return;
     } else if (reply == "K") {
         view_.setProgress(areaBlocks_, areaBlocks_ + 1);
         log(QStringLiteral("Counter: %1").arg(position_));

@@ -106,12 +106,7 @@ void VoiceUpload::uploadTimerTick()
     view_.setProgress(sent_, int(samples_.size()));
     view_.showCounter(QStringLiteral("%1 / %2 / %3").arg(sent_).arg(samples_.size()).arg(capacityOf(device_)));
     if (timedOut()) {
-        // The module's 0xFF ends its receiving; it must leave before the upload ends,
-        // as the port may be closed right after.
-        if (device_ == VoiceDevice::Module) {
-            link_.writeByte(0xFF);
-            (void)link_.drain();
-        }
+        endModuleReceiving();
         fail(communicationError(), QStringLiteral("Timeout during Voice message upload"));
         return;
     }
@@ -123,7 +118,15 @@ void VoiceUpload::uploadTimerTick()
     if (reply == "A")
         onReady(reply);
     if (reply == "K") {
-        finish(QStringLiteral("Voice message uploaded"));
+        // "Stored" only once every sample has gone. An earlier "K" is an "O" changed on
+        // the line, or a device that took less than was sent: either way the message
+        // it holds is not this one.
+        if (samplesSent_ < samples_.size()) {
+            endModuleReceiving();
+            fail(communicationError(), QStringLiteral("End of message (K) before the whole message was sent"));
+        } else {
+            finish(QStringLiteral("Voice message uploaded"));
+        }
         return;
     }
     if (reply == "O" && device_ == VoiceDevice::Communicator) {
@@ -160,6 +163,16 @@ void VoiceUpload::onReady(QByteArray &reply)
         sendBlock();
     else
         reply = link_.readAll();
+}
+
+// The module's 0xFF ends its receiving; it must leave before the upload ends, as the
+// port may be closed right after.
+void VoiceUpload::endModuleReceiving()
+{
+    if (device_ != VoiceDevice::Module)
+        return;
+    link_.writeByte(0xFF);
+    (void)link_.drain();
 }
 
 void VoiceUpload::sendBlock()

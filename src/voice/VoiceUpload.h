@@ -70,6 +70,7 @@ public:
 private:
     void onReady(QByteArray &reply);
     void sendBlock();
+    void endModuleReceiving();
     void sendFiller();
     void finish(const QString &logLine);
     void fail(const QString &message, const QString &logLine);

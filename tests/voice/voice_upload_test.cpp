@@ -274,4 +274,45 @@ TEST(LegacyTalkerUploadTest, ASilentModuleGetsAnEmptyBlockThenTheMessage)
     EXPECT_TRUE(rig.device().received.endsWith(QByteArray(64, char(0x80))));
 }
 
+// A "K" that comes before the message has gone is an "O" changed on the line: the
+// device still waits for the rest, and the message is not stored.
+TEST(VoiceUploadEarlyEnd, AKBeforeTheLastSampleIsNoEndOfTheMessage)
+{
+    {
+        SCOPED_TRACE("TKV-C3");
+        VoiceRig rig(SimKind::TkvC3);
+        rig.device().c3Voice.faults.endAfterSamples = 32;
+        auto upload = rig.upload(VoiceDevice::Communicator);
+        ASSERT_TRUE(upload->start(1, rampSamples(100), rig.wavPath()));
+        ASSERT_TRUE(rig.runToEnd(*upload));
+        EXPECT_EQ(upload->state(), VoiceUpload::State::Failed);
+        EXPECT_FALSE(rig.view.stored);
+        EXPECT_EQ(rig.messages.messages, QStringList{rig.remote(36) + rig.remote(54)});
+    }
+    {
+        SCOPED_TRACE("voice module");
+        VoiceRig rig(SimKind::Talker);
+        rig.device().talkerVoice.faults.endAfterBytes = 32;
+        auto upload = rig.upload(VoiceDevice::Module);
+        ASSERT_TRUE(upload->start(2, rampSamples(100), rig.wavPath()));
+        ASSERT_TRUE(rig.runToEnd(*upload));
+        EXPECT_EQ(upload->state(), VoiceUpload::State::Failed);
+        EXPECT_FALSE(rig.view.stored);
+        EXPECT_EQ(rig.messages.messages, QStringList{rig.remote(36)});
+        EXPECT_TRUE(rig.device().received.endsWith(char(0xFF)));  // its receiving ended
+    }
+    {
+        SCOPED_TRACE("older voice module");
+        VoiceRig rig(SimKind::TalkerOld);
+        rig.device().oldTalkerVoice.areaBlocks['3'] = 6;
+        rig.device().oldTalkerVoice.faults.endAfterBytes = 128;
+        LegacyTalkerUpload upload(rig.link, rig.clock, rig.messages, rig.texts, nullptr, rig.view);
+        upload.start('3', {QByteArray(64, 'a'), QByteArray(64, 'b'), QByteArray(64, 'c')}, 6);
+        ASSERT_TRUE(rig.runToEnd(upload));
+        EXPECT_EQ(upload.state(), LegacyTalkerUpload::State::Failed);
+        EXPECT_FALSE(rig.view.stored);
+        EXPECT_EQ(rig.messages.messages, QStringList{rig.remote(36)});
+    }
+}
+
 }  // namespace
