@@ -58,9 +58,10 @@ TEST_P(CliOverPty, ReadWriteReadMovesTheBlockUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, CliOverPty,
-                         ::testing::Values(PtyCase{"TKV-C2", "Alarm", 256}, PtyCase{"Option", "Option", 23},
+                         ::testing::Values(PtyCase{"TKV-C", "Alarm", 256}, PtyCase{"TKV-C2", "Alarm", 256},
+                                           PtyCase{"TKV-C3", "Alarm", 256}, PtyCase{"Option", "Option", 23},
                                            PtyCase{"Switch", "Switch", 8}),
-                         [](const auto &info) { return std::string(info.param.deviceType); });
+                         [](const auto &info) { return QString::fromLatin1(info.param.kind).remove(u'-').toStdString(); });
 
 TEST(CliOverPtyFaults, SilentDeviceFailsWithTheTimeOutMessage)
 {

@@ -11,24 +11,33 @@
 
 namespace {
 
-QStringList remoteRead(const QString &box, const QString &output)
+using std::chrono::seconds;
+
+// A whole reading takes about 2 minutes on the line, a write of every page about 4.5;
+// the tool gives up a little before the runner kills it.
+constexpr seconds readLimit{240};
+constexpr seconds writeLimit{420};
+
+QStringList remoteCommand(const QString &box, const QStringList &what, seconds limit)
 {
-    // Part 3 (the other numbers) is the shortest reading: about 45 s on the line.
-    return {QStringLiteral("--blackbox"), box, QStringLiteral("--model"), QStringLiteral("TKV-C"),
-            QStringLiteral("--phone"), QStringLiteral("0123456"), QStringLiteral("--password"),
-            QStringLiteral("6183"), QStringLiteral("--parts"), QStringLiteral("3"), QStringLiteral("--timeout"),
-            QStringLiteral("80"), QStringLiteral("remote-read"), QStringLiteral("-o"), output};
+    return QStringList{QStringLiteral("--blackbox"), box, QStringLiteral("--model"), QStringLiteral("TKV-C"),
+                       QStringLiteral("--phone"), QStringLiteral("0123456"), QStringLiteral("--password"),
+                       QStringLiteral("6183"), QStringLiteral("--timeout"),
+                       QString::number((limit - seconds(20)).count())}
+           + what;
+}
+
+// Part 3 (the other numbers) alone is the shortest reading: about 45 s on the line.
+QStringList remoteRead(const QString &box, const QString &output, const QString &parts = QStringLiteral("3"))
+{
+    return remoteCommand(box, {QStringLiteral("--parts"), parts}, readLimit)
+           + QStringList{QStringLiteral("remote-read"), QStringLiteral("-o"), output};
 }
 
 QStringList remoteWrite(const QString &box, const QString &settings)
 {
-    // The two shortest pages, 1 (telephone numbers) and 4 (system): 17 codes, about
-    // 3 s each on the line; with the dialling about 67 s in all. Given up after 80 s,
-    // so that the tool has ended before the runner's limit.
-    return {QStringLiteral("--blackbox"), box, QStringLiteral("--model"), QStringLiteral("TKV-C"),
-            QStringLiteral("--phone"), QStringLiteral("0123456"), QStringLiteral("--password"),
-            QStringLiteral("6183"), QStringLiteral("--pages"), QStringLiteral("1,4"), QStringLiteral("--timeout"),
-            QStringLiteral("80"), QStringLiteral("remote-write"), settings};
+    return remoteCommand(box, {QStringLiteral("--pages"), QStringLiteral("1,2,3,4,5,6,7")}, writeLimit)
+           + QStringList{QStringLiteral("remote-write"), settings};
 }
 
 // The one report of that kind ("LF-R-*.TXT", "LF-W-*.TXT") in the program folder.
@@ -69,8 +78,9 @@ TEST(CliRemoteOverTty, ReadsWhatTheSameBoxGivesOverTheSimulatedBus)
 }
 
 // A box reached through its tty answers a command within a millisecond: its reply is
-// there before the program reads again, and nothing of it may be lost.
-TEST(CliRemoteOverTty, ReadsFromABoxThatAnswersAtOnce)
+// there before the program reads again, and nothing of it may be lost. The whole
+// memory is read, each block asked for once.
+TEST(CliRemoteOverTty, ReadsEverythingFromABoxThatAnswersAtOnce)
 {
     PtyDevice box(QStringLiteral("BlackBox:TKV-C"), {QStringLiteral("--at-once")});
     ASSERT_TRUE(box.path().startsWith(QLatin1String("/dev/pts/"))) << box.path().toStdString();
@@ -78,44 +88,52 @@ TEST(CliRemoteOverTty, ReadsFromABoxThatAnswersAtOnce)
     QTemporaryDir overBus;
     const QString ttyFile = overTty.filePath(QStringLiteral("tty.GDL"));
     const QString busFile = overBus.filePath(QStringLiteral("bus.GDL"));
+    const QString everything = QStringLiteral("1,2,3");
 
-    const CliRun tty = runCli(remoteRead(box.path(), ttyFile), overTty.path());
+    const CliRun tty = runCli(remoteRead(box.path(), ttyFile, everything), overTty.path(), readLimit);
     ASSERT_EQ(tty.exitCode, 0) << tty.err.toStdString();
-    const CliRun bus = runCli(remoteRead(QStringLiteral("sim:TKV-C"), busFile), overBus.path());
+    const CliRun bus = runCli(remoteRead(QStringLiteral("sim:TKV-C"), busFile, everything), overBus.path());
     ASSERT_EQ(bus.exitCode, 0) << bus.err.toStdString();
     EXPECT_EQ(readCliOutput(ttyFile), readCliOutput(busFile));
 
-    // Each block asked for once.
     const QByteArray report = reportIn(overTty, "LF-R-*.TXT");
-    EXPECT_EQ(reportedCommands(report, "ATDE8*"),
-              (QByteArrayList{"ATDE8*23", "ATDE8**", "ATDE8*24", "ATDE8**", "ATDE8*25", "ATDE8**", "ATDE8*26",
-                              "ATDE8**"}))
-        << report.toStdString();
+    const QByteArrayList requests = reportedCommands(report, "ATDE8*");
+    QByteArrayList blocks;
+    for (const QByteArray &request : requests)
+        if (request != "ATDE8**")
+            blocks.append(request);
+    EXPECT_EQ(blocks.size(), 16) << report.toStdString();
+    EXPECT_EQ(QSet<QByteArray>(blocks.begin(), blocks.end()).size(), blocks.size()) << report.toStdString();
+    EXPECT_EQ(requests.count("ATDE8**"), 16) << report.toStdString();
     EXPECT_FALSE(report.contains("repeat")) << report.toStdString();
 }
 
-TEST(CliRemoteOverTty, WritesTwoPagesToABoxThatAnswersAtOnce)
+// Every page written to a box that answers at once: each code goes once, answered and
+// acknowledged, the same codes as over the simulated bus.
+TEST(CliRemoteOverTty, WritesEveryPageToABoxThatAnswersAtOnce)
 {
     PtyDevice box(QStringLiteral("BlackBox:TKV-C"), {QStringLiteral("--at-once")});
     ASSERT_TRUE(box.path().startsWith(QLatin1String("/dev/pts/"))) << box.path().toStdString();
-    QTemporaryDir home;
-    const QString settings = home.filePath(QStringLiteral("settings.GDL"));
+    QTemporaryDir overTty;
+    QTemporaryDir overBus;
+    const QString settings = overTty.filePath(QStringLiteral("settings.GDL"));
     const CliRun defaults = runCli({QStringLiteral("--model"), QStringLiteral("TKV-C"), QStringLiteral("defaults"),
                                     QStringLiteral("-o"), settings},
-                                   home.path());
+                                   overTty.path());
     ASSERT_EQ(defaults.exitCode, 0) << defaults.err.toStdString();
 
-    const CliRun write = runCli(remoteWrite(box.path(), settings), home.path());
+    const CliRun write = runCli(remoteWrite(box.path(), settings), overTty.path(), writeLimit);
     ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
-    EXPECT_TRUE(write.err.contains("writing page 1")) << write.err.toStdString();
-    EXPECT_TRUE(write.err.contains("writing page 4")) << write.err.toStdString();
+    for (int page = 1; page <= 7; ++page)
+        EXPECT_TRUE(write.err.contains("writing page " + QByteArray::number(page))) << write.err.toStdString();
+    const CliRun bus = runCli(remoteWrite(QStringLiteral("sim:TKV-C"), settings), overBus.path());
+    ASSERT_EQ(bus.exitCode, 0) << bus.err.toStdString();
 
-    // Every code of the two pages went once, each answered "OK" and acknowledged.
-    const QByteArray report = reportIn(home, "LF-W-*.TXT");
+    const QByteArray report = reportIn(overTty, "LF-W-*.TXT");
     const QByteArrayList codes = reportedCommands(report, "ATDE");
-    EXPECT_EQ(codes.size(), 17) << report.toStdString();
-    EXPECT_EQ(QSet<QByteArray>(codes.begin(), codes.end()).size(), codes.size()) << report.toStdString();
-    EXPECT_EQ(report.count("< BOK\r\n"), 2 * 17) << report.toStdString();
+    ASSERT_FALSE(codes.isEmpty()) << report.toStdString();
+    EXPECT_EQ(codes, reportedCommands(reportIn(overBus, "LF-W-*.TXT"), "ATDE"));
+    EXPECT_EQ(report.count("< BOK\r\n"), 2 * codes.size()) << report.toStdString();
     EXPECT_FALSE(report.contains("R E P E A T")) << report.toStdString();
 }
 

@@ -5,9 +5,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-CliRun runCli(const QStringList &args, const QString &home)
+CliRun runCli(const QStringList &args, const QString &home, std::chrono::seconds limit)
 {
-    constexpr int processLimitMs = 90'000;
     QProcess cli;
     if (!home.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -15,7 +14,7 @@ CliRun runCli(const QStringList &args, const QString &home)
         cli.setProcessEnvironment(environment);
     }
     cli.start(QStringLiteral(OSTRAKEL_CLI_EXE), args);
-    if (!cli.waitForFinished(processLimitMs)) {
+    if (!cli.waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
         cli.kill();
         cli.waitForFinished();
         return {-1, {}, "did not finish"};
