@@ -52,9 +52,14 @@ quint8 encodeFirmwareVersion(const QString &version)
 {
     if (version.isEmpty())
         return 0;
+    // The version's digits make the number it was shown from (6.2 from 62, 1.05 from
+    // 105); only where they do not fit a byte (a TKV-C3's 3.12) its first and last.
     bool ok = false;
-    const int number = (QString(version.front()) + version.back()).toInt(&ok);
-    return quint8(ok ? clamped(number, 255) : 0);
+    const int number = QString(version).remove(u'.').toInt(&ok);
+    if (ok && number <= 255)
+        return quint8(number);
+    const int firstAndLast = (QString(version.front()) + version.back()).toInt(&ok);
+    return quint8(ok ? clamped(firstAndLast, 255) : 0);
 }
 
 QString firmwareVersionText(int number)

@@ -126,5 +126,14 @@ void AppState::keepReading(const QString &device)
 
 QByteArray AppState::blockToWrite(const QString &deviceType)
 {
-    return encodeParameterBlock(deviceType, parameters_, status_, model());
+    // The device's own values go back as the device on the cable reported them, never
+    // as a reading of another device (or none) left them: its service-call timer, reset
+    // count, firmware byte and serial number.
+    ParameterStatus written = status_;
+    const DeviceInfo &device = deviceInfo();
+    written.serviceCallHours = device.serviceInterval.toInt();
+    written.resetCount = device.resetCount.toInt();
+    written.firmwareVersion = device.version;
+    written.serialNumber = device.serialNumber;
+    return encodeParameterBlock(deviceType, parameters_, written, model());
 }

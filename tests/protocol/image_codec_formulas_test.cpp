@@ -148,6 +148,10 @@ TEST(ImageCodecFormulas, WholeNumbersAndStatusTexts)
     EXPECT_EQ(encodeFirmwareVersion(QStringLiteral("x.y")), 0);
     EXPECT_EQ(firmwareVersionText(76), QStringLiteral("7.6"));
     EXPECT_EQ(firmwareVersionText(123), QStringLiteral("1.23"));
+    // A version of three digits goes back as itself, not as its first and last digit.
+    for (const int version : {5, 62, 105, 123, 255})
+        EXPECT_EQ(encodeFirmwareVersion(firmwareVersionText(version)), version) << version;
+    EXPECT_EQ(encodeFirmwareVersion(QStringLiteral("3.12")), 32);  // a TKV-C3's, too big for the byte
 
     EXPECT_EQ(encodeSerialNumber(QStringLiteral("01234")), 1234);
     EXPECT_EQ(encodeSerialNumber(QStringLiteral("")), 0);

@@ -1,0 +1,100 @@
+// What a window write puts into the device's own bytes, and which device the side
+// panel, the status bar and the printed header describe.
+
+#include "params/SettingsFile.h"
+#include "support/WindowFixture.h"
+
+#include <QStatusBar>
+
+namespace {
+
+constexpr CommunicatorModel C2 = CommunicatorModel::TkvC2;
+
+// A communicator's own values in its memory (0-based: bytes 12 to 15, 78 to 80).
+struct OwnValues {
+    int serviceHours;
+    int resets;
+    int version;
+    int serial;
+};
+
+QByteArray withOwnValues(QByteArray memory, const OwnValues &values)
+{
+    memory[11] = char(values.serviceHours % 24);
+    memory[12] = char(values.serviceHours / 24);
+    memory[13] = char(values.resets >> 8);
+    memory[14] = char(values.resets & 0xFF);
+    memory[77] = char(values.version);
+    memory[78] = char(values.serial >> 8);
+    memory[79] = char(values.serial & 0xFF);
+    return memory;
+}
+
+OwnValues ownValuesOf(const QByteArray &memory)
+{
+    const auto byte = [&memory](int i) { return int(quint8(memory[i])); };
+    return {byte(11) + 24 * byte(12), byte(13) << 8 | byte(14), byte(77), byte(78) << 8 | byte(79)};
+}
+
+bool operator==(const OwnValues &a, const OwnValues &b)
+{
+    return a.serviceHours == b.serviceHours && a.resets == b.resets && a.version == b.version && a.serial == b.serial;
+}
+
+std::ostream &operator<<(std::ostream &out, const OwnValues &v)
+{
+    return out << "hours " << v.serviceHours << ", resets " << v.resets << ", version " << v.version << ", serial "
+               << v.serial;
+}
+
+class WindowDeviceValues : public WindowFixture {
+protected:
+    // Connects a simulated TKV-C2 holding these values and lets the window identify it.
+    void connectDevice(const OwnValues &values)
+    {
+        selectModel(C2);
+        connectSimulator("TKV-C2");
+        state_->simDevice()->setMemory(withOwnValues(state_->simDevice()->memory(), values));
+        ASSERT_TRUE(identify());
+    }
+    bool writeToDevice()
+    {
+        window_->writeParameters();
+        return runUntilIdle() && state_->exchange()->lastResult() == ExchangeResult::Completed;
+    }
+    OwnValues deviceValues() { return ownValuesOf(state_->simDevice()->memory()); }
+};
+
+const OwnValues LiftA{77, 9, 63, 41001};
+const OwnValues LiftB{1234, 515, 64, 52002};
+
+TEST_F(WindowDeviceValues, AnOpenedFileWrittenLeavesTheDevicesOwnValues)
+{
+    const QString path = home_.filePath(QStringLiteral("lift.GDL"));
+    ParameterSet set;
+    ParameterStatus status;
+    applyDefaults(set, status, C2);
+    ASSERT_TRUE(writeSettingsFile(path, set, state_->texts()).ok);
+
+    connectDevice(LiftB);
+    ASSERT_TRUE(window_->openSettingsFile(path));
+    ASSERT_TRUE(writeToDevice());
+    EXPECT_EQ(deviceValues(), LiftB);
+}
+
+TEST_F(WindowDeviceValues, AReadingOfOneLiftWrittenToAnotherLeavesTheOthersOwnValues)
+{
+    connectDevice(LiftA);
+    window_->readParameters();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(state_->exchange()->lastResult(), ExchangeResult::Completed);
+
+    // Another communicator on the cable: the same settings go to it.
+    state_->simDevice()->setMemory(withOwnValues(state_->simDevice()->memory(), LiftB));
+    ASSERT_TRUE(identify());
+    ASSERT_TRUE(writeToDevice());
+    EXPECT_EQ(deviceValues(), LiftB);
+    EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
+}
+
+}  // namespace
