@@ -99,11 +99,13 @@ void AppState::selectModel(CommunicatorModel model)
 {
     identification_.modelFlags().select(model);
     changeModel(parameters_, status_, model);
+    forgetReading();
 }
 
 void AppState::identificationReceived(const QByteArray &reply)
 {
     identification_.parseIdentification(reply);
+    readingShown_ = false;
 }
 
 void AppState::blockRead(const QString &deviceType, const QByteArray &block)
@@ -113,6 +115,8 @@ void AppState::blockRead(const QString &deviceType, const QByteArray &block)
         messages_.showMessage(result.message(texts_));
     else
         keepReading(ReadingHistory::localDevice(deviceInfo().serialNumber));
+    if (result.ok() && deviceType == QLatin1String("Alarm"))
+        noteReading(true);
     if (onParametersRead)
         onParametersRead();
 }
@@ -122,6 +126,36 @@ void AppState::keepReading(const QString &device)
     const SettingsFileResult result = ReadingHistory::keep(device, model(), parameters_, texts_);
     if (!result.ok)
         messages_.showMessage(result.message);
+}
+
+void AppState::noteReading(bool onCable)
+{
+    DeviceInfo device = onCable ? deviceInfo() : DeviceInfo();
+    device.serviceInterval = QString::number(status_.serviceCallHours);
+    device.resetCount = QString::number(status_.resetCount);
+    // A TKV-C3 does not give its version and serial number back in its memory.
+    if (model() != CommunicatorModel::TkvC3) {
+        device.version = status_.firmwareVersion;
+        device.serialNumber = status_.serialNumber;
+    }
+    readDevice_ = device;
+    readingShown_ = true;
+}
+
+void AppState::forgetReading()
+{
+    readDevice_.reset();
+    readingShown_ = false;
+}
+
+DeviceInfo AppState::shownDevice() const
+{
+    return readingShown_ && readDevice_ ? *readDevice_ : deviceInfo();
+}
+
+DeviceInfo AppState::pagesDevice() const
+{
+    return readDevice_ ? *readDevice_ : deviceInfo();
 }
 
 QByteArray AppState::blockToWrite(const QString &deviceType)

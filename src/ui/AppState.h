@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MessagePresenter;
 class RemoteBus;
@@ -92,6 +93,20 @@ public:
 
     // Called after a block read from the device has been decoded into the parameters.
     std::function<void()> onParametersRead;
+
+    // The pages now hold a reading of the device on the cable, or of a remote one
+    // (with the basic parameters): that device as identified (remote: nothing), with the
+    // own values just decoded (service-call timer, reset count, firmware version, serial
+    // number). Forgotten once the pages get other values (a file, the defaults, another
+    // model).
+    void noteReading(bool onCable);
+    void forgetReading();
+    // The device as the side panel and the status bar show it: the last
+    // identification, with the values of a reading made since laid over it.
+    DeviceInfo shownDevice() const;
+    // The device the printed header names: the one the pages were read from, as read,
+    // else the one on the cable.
+    DeviceInfo pagesDevice() const;
     // Keeps the values just read in the history of readings, named after device (see
     // ReadingHistory); a file that cannot be written is told, the reading stands.
     void keepReading(const QString &device);
@@ -117,6 +132,8 @@ private:
     std::unique_ptr<CommandExchange> exchange_;
     ParameterSet parameters_;
     ParameterStatus status_;
+    std::optional<DeviceInfo> readDevice_;
+    bool readingShown_ = false;  // until the next identification
     QString port_;
     bool linkReady_ = false;
     int connections_ = 0;

@@ -168,11 +168,13 @@ void MainWindow::connectState()
     state_.setRemoteView(this);
     state_.identification().onModelChange = [this](CommunicatorModel model) {
         changeModel(state_.parameters(), state_.status(), model);
+        state_.forgetReading();
         applyModel();
     };
     state_.onParametersRead = [this] {
         refreshPages();
         refreshStatusLamps();
+        showDeviceValues();
     };
 }
 
@@ -248,13 +250,20 @@ void MainWindow::refreshStatus()
         linkText = QStringLiteral("COM%1: ").arg(com->port().comNumber())
                    + (state_.linkReady() ? QStringLiteral("OK") : QStringLiteral("---"));
     statusPanels_[0]->setText(linkText);
-    statusPanels_[1]->setText(menuText(32) + QStringLiteral(": ") + state_.deviceInfo().version);
+    const DeviceInfo shown = state_.shownDevice();
+    statusPanels_[1]->setText(menuText(32) + QStringLiteral(": ") + shown.version);
     statusPanels_[2]->setText(menuText(28) + QStringLiteral(": ") + QFileInfo(state_.settingsFilePath).fileName());
-    statusPanels_[3]->setText(menuText(29) + QStringLiteral(": ") + state_.deviceInfo().resetCount);
+    statusPanels_[3]->setText(menuText(29) + QStringLiteral(": ") + shown.resetCount);
     statusPanels_[4]->setText(menuText(state_.remote() && state_.remote()->isRemoteMode() ? 31 : 30));
     // A new cable brings the BlackBox bus that goes with it.
     if (remoteConnectAction_)
         refreshRemoteMenus();
+}
+
+void MainWindow::showDeviceValues()
+{
+    refreshStatus();
+    devicePanel_->refresh(state_.shownDevice(), state_.model());
 }
 
 void MainWindow::refreshStatusLamps()
@@ -310,7 +319,7 @@ void MainWindow::pollDevice()
 
     refreshStatus();
     const DeviceInfo &info = state_.deviceInfo();
-    devicePanel_->refresh(info, state_.model());
+    devicePanel_->refresh(state_.shownDevice(), state_.model());
     if (readable)
         extras_->showIoLamps(info);
     else

@@ -160,6 +160,8 @@ private:
     void buildCentral();
     void buildDialogs();
     ReportInput reportInput() const;
+    // The side panel and the status bar: the device as the state shows it.
+    void showDeviceValues();
     void buildMenus();
     void buildRemoteMenus();
     void refreshRemoteMenus();
@@ -200,6 +202,7 @@ private:
     QLabel *pageTitle_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QLabel *statusPanels_[5] = {};
+    mutable DeviceInfo reportDevice_;  // what the report being made names
     QMenu *fileMenu_ = nullptr;
     QMenu *deviceMenu_ = nullptr;
     QMenu *optionMenu_ = nullptr;

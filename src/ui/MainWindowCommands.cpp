@@ -188,7 +188,9 @@ void MainWindow::fieldRefused(ParameterEditor &editor, const FieldCheck &check)
 void MainWindow::newSettings()
 {
     applyDefaults(state_.parameters(), state_.status(), state_.model());
+    state_.forgetReading();
     refreshPages();
+    showDeviceValues();
 }
 
 void MainWindow::openSettings()
@@ -215,8 +217,9 @@ bool MainWindow::openSettingsFile(const QString &path)
         return false;
     }
     state_.settingsFilePath = path;
+    state_.forgetReading();
     refreshPages();
-    refreshStatus();
+    showDeviceValues();
     return true;
 }
 
@@ -250,8 +253,9 @@ bool MainWindow::openHistoryReading(const HistoryEntry &entry)
     }
     state_.parameters() = set;
     state_.settingsFilePath.clear();
+    state_.forgetReading();
     refreshPages();
-    refreshStatus();
+    showDeviceValues();
     return true;
 }
 
@@ -302,9 +306,11 @@ bool MainWindow::saveTo(const QString &path)
     return true;
 }
 
+// The header names the device the pages were read from.
 ReportInput MainWindow::reportInput() const
 {
-    return {state_.parameters(), state_.status(), state_.deviceInfo(), state_.texts(), state_.model(),
+    reportDevice_ = state_.pagesDevice();
+    return {state_.parameters(), state_.status(), reportDevice_, state_.texts(), state_.model(),
             pages_->currentFeatures()};
 }
 
@@ -401,7 +407,9 @@ void MainWindow::writeDefaults()
     if (!state_.messages().askYesNo(rewriteQuestion, rewriteTitle))
         return;
     applyDefaults(state_.parameters(), state_.status(), state_.model());
+    state_.forgetReading();
     refreshPages();
+    showDeviceValues();
     writeParameters();
 }
 

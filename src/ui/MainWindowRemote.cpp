@@ -125,9 +125,13 @@ void MainWindow::readRemote()
         state_.compareOffered = true;
         compareAction_->setEnabled(true);
     });
-    connect(&dialog, &RemoteReadDialog::valuesRead, this, [this] {
+    connect(&dialog, &RemoteReadDialog::valuesRead, this, [this](ReadPhase phase) {
+        // The remote communicator's own values come with the basic parameters.
+        if (phase == ReadPhase::Basic)
+            state_.noteReading(false);
         refreshPages();
         refreshStatusLamps();
+        showDeviceValues();
     });
     connect(&dialog, &RemoteReadDialog::readingFinished, this,
             [this] { state_.keepReading(ReadingHistory::remoteDevice(state_.lastDial)); });

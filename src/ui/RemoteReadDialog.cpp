@@ -80,9 +80,9 @@ void RemoteReadDialog::setBlockCounter(int count)
     block_->setNum(count);
 }
 
-void RemoteReadDialog::phaseDecoded(ReadPhase)
+void RemoteReadDialog::phaseDecoded(ReadPhase phase)
 {
-    Q_EMIT valuesRead();
+    Q_EMIT valuesRead(phase);
 }
 
 void RemoteReadDialog::closed(bool finished)

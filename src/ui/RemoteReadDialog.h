@@ -23,7 +23,7 @@ Q_SIGNALS:
     // "Read data" was pressed: the comparison is offered from now on.
     void readingStarted();
     // A part of the memory was decoded into the values.
-    void valuesRead();
+    void valuesRead(ReadPhase phase);
     // Every chosen part was read and decoded.
     void readingFinished();
 

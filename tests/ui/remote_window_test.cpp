@@ -181,6 +181,39 @@ TEST_F(RemoteWindowTest, ReadCompareChangeWriteTwoPagesReadAgain)
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
 }
 
+// After a remote read the side panel, the status bar and the printed header describe
+// the remote communicator, whose values are on the pages, not the device on the cable.
+TEST_F(RemoteWindowTest, TheRemoteCommunicatorsOwnValuesAreShownAfterItsReading)
+{
+    ASSERT_TRUE(identify());
+    // The remote communicator: 300 hours, 21 resets, firmware 7.1, serial number 31337.
+    QByteArray &memory = communicator().memory;
+    memory[11] = char(300 % 24);
+    memory[12] = char(300 / 24);
+    memory[13] = char(0);
+    memory[14] = char(21);
+    memory[77] = char(71);
+    memory[78] = char(31337 >> 8);
+    memory[79] = char(31337 & 0xFF);
+    connect();
+    readEverything();
+    ASSERT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
+
+    EXPECT_EQ(window_->statusPanel(1)->text(), QStringLiteral("Firmware: 7.1"));
+    EXPECT_EQ(window_->statusPanel(3)->text(), QStringLiteral("Reset: 21"));
+    EXPECT_EQ(window_->devicePanel()->serialNumber()->text(), QStringLiteral("31337"));
+    EXPECT_EQ(window_->devicePanel()->serviceTime()->text(), QStringLiteral("300"));
+    const DeviceInfo printed = state_->pagesDevice();
+    EXPECT_EQ(printed.version, QStringLiteral("7.1"));
+    EXPECT_EQ(printed.serialNumber, QStringLiteral("31337"));
+    // The local device's voltages are not the remote one's.
+    EXPECT_TRUE(printed.supplyVoltageText.isEmpty());
+
+    // Other values on the pages: the header names the device on the cable again.
+    window_->newSettings();
+    EXPECT_EQ(state_->pagesDevice().serialNumber, state_->deviceInfo().serialNumber);
+}
+
 TEST_F(RemoteWindowTest, TheReportsGoToTheProgramFolder)
 {
     connect();
