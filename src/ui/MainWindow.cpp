@@ -373,12 +373,19 @@ bool MainWindow::deviceReadable() const
 // an identification that went unanswered does not.
 void MainWindow::setExchangeMenusEnabled(bool enabled)
 {
-    readAction_->setEnabled(enabled && deviceReadable());
-    writeAction_->setEnabled(enabled && deviceReadable());
+    const bool readable = enabled && deviceReadable();
+    readAction_->setEnabled(readable);
+    writeAction_->setEnabled(readable);
     if (firmwareAction_)
-        firmwareAction_->setEnabled(enabled && deviceReadable());
+        firmwareAction_->setEnabled(readable);
     if (voiceAction_)
-        voiceAction_->setEnabled(enabled && deviceReadable() && voiceUploadPossible());
+        voiceAction_->setEnabled(readable && voiceUploadPossible());
+    // The context commands write too: during a transfer their write would be refused
+    // without a word, after the values shown had been changed.
+    const bool alarm = readable && state_.deviceInfo().deviceType == QLatin1String("Alarm");
+    defaultValueAction_->setEnabled(readable);
+    deleteServiceTimeAction_->setEnabled(alarm);
+    deleteResetsAction_->setEnabled(alarm);
 }
 
 void MainWindow::setProgressVisible(bool visible)

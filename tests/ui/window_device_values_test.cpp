@@ -97,4 +97,21 @@ TEST_F(WindowDeviceValues, AReadingOfOneLiftWrittenToAnotherLeavesTheOthersOwnVa
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
 }
 
+// The context commands write; during a transfer they are not offered.
+TEST_F(WindowDeviceValues, TheWritingContextCommandsWaitForTheTransferToEnd)
+{
+    connectDevice(LiftA);
+    const QList<QAction *> writing{window_->defaultValueAction(), window_->deleteResetsAction(),
+                                   window_->deleteServiceTimeAction()};
+    for (QAction *action : writing)
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+    window_->readParameters();
+    ASSERT_TRUE(state_->exchange()->isActive());
+    for (QAction *action : writing)
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    ASSERT_TRUE(runUntilIdle());
+    for (QAction *action : writing)
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+}
+
 }  // namespace
