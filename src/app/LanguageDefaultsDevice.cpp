@@ -162,6 +162,8 @@ constexpr LanguageDefault defaults[] = {
     {"Extensions", 46, "No readings have been kept in %1 yet."},
     {"Extensions", 47, "The reading could not be kept in the history: %1"},
     {"Extensions", 48, "The history folder \"%1\" could not be made."},
+    {"Extensions", 70, "The communicator on the cable is a %1: the pages take its defaults. The values shown were neither written nor saved. Save them to a file first?"},
+    {"Extensions", 71, "Values not saved"},
 };
 
 } // namespace

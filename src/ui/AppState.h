@@ -84,6 +84,10 @@ public:
     QString settingsFilePath;
     // "Save as ..." offers the current file (set by the shutdown's save question).
     bool savePrefill = false;
+    // The technician changed values on the pages that were neither written to a
+    // device nor saved since the pages last got values of their own (a reading, a
+    // file, the defaults).
+    bool unsavedEdits = false;
     // Shows the device data a technician does not normally need; off at start-up.
     bool expertView = false;
     // The system's sound outputs, listed once at start-up (none in tests unless set),

@@ -25,6 +25,11 @@ LampColour onOff(bool on)
 
 } // namespace
 
+QString modelText(const LanguageTable &texts, CommunicatorModel model)
+{
+    return texts.text(QStringLiteral("Device"), 21 + int(model));
+}
+
 DevicePanel::DevicePanel(const LanguageTable &texts, QWidget *parent) : QWidget(parent), texts_(texts)
 {
     auto *column = new QVBoxLayout(this);
@@ -54,7 +59,7 @@ DevicePanel::DevicePanel(const LanguageTable &texts, QWidget *parent) : QWidget(
     modelSelector_ = new QComboBox;
     modelSelector_->setToolTip(texts.text(QStringLiteral("Hint"), 7));
     for (auto model : {CommunicatorModel::TkvC, CommunicatorModel::TkvC2, CommunicatorModel::TkvC3})
-        modelSelector_->addItem(modelName(model));
+        modelSelector_->addItem(modelText(texts, model));
     deviceType_ = new QLabel;
     deviceType_->hide();
     connectLayout->addWidget(modelSelector_);

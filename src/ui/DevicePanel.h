@@ -12,6 +12,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 
+// A model's name as the language gives it ([Device] 21 to 23).
+QString modelText(const LanguageTable &texts, CommunicatorModel model);
+
 // The side panel of the main window: serial number, service-call time, the lamps "S"
 // and "A", the model selector (or the device type of an auxiliary device), the last
 // call numbers, the lift start counter and the two voltages with their lamps.

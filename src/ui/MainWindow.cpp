@@ -154,7 +154,14 @@ void MainWindow::connectWidgets()
         if (item)
             showNode(item->data(0, Qt::UserRole).toInt());
     });
-    connect(devicePanel_, &DevicePanel::modelSelected, this, &MainWindow::selectModel);
+    // Choosing the model in force again changes nothing.
+    connect(devicePanel_, &DevicePanel::modelSelected, this, [this](CommunicatorModel model) {
+        if (model == state_.model())
+            return;
+        offerToSaveBefore(model);
+        selectModel(model);
+    });
+    connect(pages_, &ParameterPages::edited, this, [this] { state_.unsavedEdits = true; });
     connect(devicePanel_, &DevicePanel::serviceLampToggled, this, &MainWindow::toggleServiceStatus);
     connect(devicePanel_, &DevicePanel::alarmLampToggled, this, &MainWindow::toggleAlarmStatus);
     connect(extras_, &PageExtras::ioLampDoubleClicked, this, &MainWindow::toggleAlarmStatus);
@@ -167,11 +174,14 @@ void MainWindow::connectState()
     state_.identification().setView(this);
     state_.setRemoteView(this);
     state_.identification().onModelChange = [this](CommunicatorModel model) {
+        offerToSaveBefore(model);
         changeModel(state_.parameters(), state_.status(), model);
         state_.forgetReading();
+        state_.unsavedEdits = false;
         applyModel();
     };
     state_.onParametersRead = [this] {
+        state_.unsavedEdits = false;
         refreshPages();
         refreshStatusLamps();
         showDeviceValues();
@@ -181,7 +191,20 @@ void MainWindow::connectState()
 void MainWindow::selectModel(CommunicatorModel model)
 {
     state_.selectModel(model);
+    state_.unsavedEdits = false;
     applyModel();
+}
+
+// Another model's defaults replace the pages: values the technician changed and
+// neither wrote nor saved may be kept in a file first.
+void MainWindow::offerToSaveBefore(CommunicatorModel model)
+{
+    if (!state_.unsavedEdits)
+        return;
+    const QString extensions = QStringLiteral("Extensions");
+    const QString question = state_.texts().text(extensions, 70).arg(modelText(state_.texts(), model));
+    if (state_.messages().askYesNo(question, state_.texts().text(extensions, 71)))
+        saveSettingsAs();
 }
 
 QString MainWindow::menuText(int key) const
@@ -373,6 +396,12 @@ bool MainWindow::deviceReadable() const
 // an identification that went unanswered does not.
 void MainWindow::setExchangeMenusEnabled(bool enabled)
 {
+    // Values written to the device are no longer at risk of being lost.
+    if (enabled && writingValues_) {
+        writingValues_ = false;
+        if (state_.exchange() && state_.exchange()->lastResult() == ExchangeResult::Completed)
+            state_.unsavedEdits = false;
+    }
     const bool readable = enabled && deviceReadable();
     readAction_->setEnabled(readable);
     writeAction_->setEnabled(readable);

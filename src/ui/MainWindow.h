@@ -162,6 +162,7 @@ private:
     ReportInput reportInput() const;
     // The side panel and the status bar: the device as the state shows it.
     void showDeviceValues();
+    void offerToSaveBefore(CommunicatorModel model);
     void buildMenus();
     void buildRemoteMenus();
     void refreshRemoteMenus();
@@ -203,6 +204,7 @@ private:
     QProgressBar *progress_ = nullptr;
     QLabel *statusPanels_[5] = {};
     mutable DeviceInfo reportDevice_;  // what the report being made names
+    bool writingValues_ = false;        // a write of the pages' values is under way
     QMenu *fileMenu_ = nullptr;
     QMenu *deviceMenu_ = nullptr;
     QMenu *optionMenu_ = nullptr;

@@ -189,6 +189,7 @@ void MainWindow::newSettings()
 {
     applyDefaults(state_.parameters(), state_.status(), state_.model());
     state_.forgetReading();
+    state_.unsavedEdits = false;
     refreshPages();
     showDeviceValues();
 }
@@ -218,6 +219,7 @@ bool MainWindow::openSettingsFile(const QString &path)
     }
     state_.settingsFilePath = path;
     state_.forgetReading();
+    state_.unsavedEdits = false;
     refreshPages();
     showDeviceValues();
     return true;
@@ -254,6 +256,7 @@ bool MainWindow::openHistoryReading(const HistoryEntry &entry)
     state_.parameters() = set;
     state_.settingsFilePath.clear();
     state_.forgetReading();
+    state_.unsavedEdits = false;
     refreshPages();
     showDeviceValues();
     return true;
@@ -279,7 +282,7 @@ void MainWindow::saveSettingsAs()
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (state_.savePrefill && !state_.settingsFilePath.isEmpty())
             dialog.selectFile(state_.settingsFilePath);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         const QString path = dialog.selectedFiles().constFirst();
         if (QFileInfo::exists(path)
@@ -302,6 +305,7 @@ bool MainWindow::saveTo(const QString &path)
         return false;
     }
     state_.settingsFilePath = path;
+    state_.unsavedEdits = false;
     refreshStatus();
     return true;
 }
@@ -377,6 +381,7 @@ void MainWindow::writeParameters()
         return;
     focusStatusBar();
     pages_->store();
+    writingValues_ = true;
     state_.exchange()->writeParameters(state_.deviceInfo().deviceType);
 }
 
@@ -408,6 +413,7 @@ void MainWindow::writeDefaults()
         return;
     applyDefaults(state_.parameters(), state_.status(), state_.model());
     state_.forgetReading();
+    state_.unsavedEdits = false;
     refreshPages();
     showDeviceValues();
     writeParameters();

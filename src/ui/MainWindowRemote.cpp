@@ -129,6 +129,7 @@ void MainWindow::readRemote()
         // The remote communicator's own values come with the basic parameters.
         if (phase == ReadPhase::Basic)
             state_.noteReading(false);
+        state_.unsavedEdits = false;
         refreshPages();
         refreshStatusLamps();
         showDeviceValues();

@@ -3,8 +3,10 @@
 
 #include "params/SettingsFile.h"
 #include "support/WindowFixture.h"
+#include "ui/ParameterEditor.h"
 
-#include <QStatusBar>
+#include <QComboBox>
+#include <QFileDialog>
 
 namespace {
 
@@ -112,6 +114,64 @@ TEST_F(WindowDeviceValues, TheWritingContextCommandsWaitForTheTransferToEnd)
     ASSERT_TRUE(runUntilIdle());
     for (QAction *action : writing)
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+}
+
+// A device of another model on the cable gives the pages its defaults; values changed
+// and neither written nor saved are offered to be saved first.
+TEST_F(WindowDeviceValues, AModelChangeByTheDeviceOffersToSaveUnsavedValuesFirst)
+{
+    struct Case {
+        const char *name;
+        bool edit;
+        bool write;  // the edited values written to the device before
+        bool save;   // the answer to the question
+        bool asked;
+    };
+    const Case cases[] = {
+        {"changed, declined", true, false, false, true},
+        {"changed, saved", true, false, true, true},
+        {"nothing changed", false, false, false, false},
+        {"changed and written", true, true, false, false},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.questions.clear();
+        connectDevice(LiftA);
+        QComboBox *duration = editor("maxCallDuration").list();
+        const int changed = (duration->currentIndex() + 1) % duration->count();
+        if (c.edit) {
+            duration->setCurrentIndex(changed);
+            Q_EMIT duration->activated(changed);
+        }
+        if (c.write)
+            ASSERT_TRUE(writeToDevice());
+        const QString path = home_.filePath(QStringLiteral("kept%1.GDL").arg(++run));
+        messages_.answer = c.save;
+        window_->runDialog = [&](QDialog &dialog) {
+            auto *files = dynamic_cast<QFileDialog *>(&dialog);
+            EXPECT_NE(files, nullptr);
+            if (!files)
+                return int(QDialog::Rejected);
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        };
+
+        // A TKV-C3 takes the TKV-C2's place on the cable.
+        connectSimulator("TKV-C3");
+        ASSERT_TRUE(identify());
+        ASSERT_EQ(state_->model(), CommunicatorModel::TkvC3);
+        EXPECT_EQ(messages_.questions.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(QFile::exists(path), c.save);
+        if (c.save) {
+            ParameterSet saved;
+            ParameterStatus status;
+            applyDefaults(saved, status, C2);
+            ASSERT_TRUE(readSettingsFile(path, saved, C2, state_->texts()).ok);
+            EXPECT_EQ(saved.value(QStringLiteral("maxCallDuration")).index, changed);
+        }
+        window_->runDialog = nullptr;
+    }
 }
 
 }  // namespace
