@@ -269,9 +269,13 @@ void MainWindow::refreshStatus()
     const QString usbName = simulated ? state_.texts().text(QStringLiteral("Extensions"), 12) : menuText(33);
     if (const auto *usb = dynamic_cast<const UsbCable *>(link))
         linkText = usbName + QStringLiteral(": ") + usb->statusText();
-    else if (const auto *com = dynamic_cast<const ComLink *>(link); com && com->port().comNumber() > 0)
-        linkText = QStringLiteral("COM%1: ").arg(com->port().comNumber())
-                   + (state_.linkReady() ? QStringLiteral("OK") : QStringLiteral("---"));
+    else if (const auto *com = dynamic_cast<const ComLink *>(link)) {
+        // "---" while the port is not open: it failed to open, or went away with its
+        // cable (the poll tries it again). A port outside the list has no number.
+        const int number = com->port().comNumber();
+        linkText = (number > 0 ? QStringLiteral("COM%1: ").arg(number) : QStringLiteral("COM: "))
+                   + (com->isOpen() ? QStringLiteral("OK") : QStringLiteral("---"));
+    }
     statusPanels_[0]->setText(linkText);
     const DeviceInfo shown = state_.shownDevice();
     statusPanels_[1]->setText(menuText(32) + QStringLiteral(": ") + shown.version);

@@ -1,12 +1,15 @@
 // What a window write puts into the device's own bytes, and which device the side
 // panel, the status bar and the printed header describe.
 
+#include "link/LinkPort.h"
+#include "link/PseudoTerminal.h"
 #include "params/SettingsFile.h"
 #include "support/WindowFixture.h"
 #include "ui/ParameterEditor.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 
 namespace {
 
@@ -172,6 +175,24 @@ TEST_F(WindowDeviceValues, AModelChangeByTheDeviceOffersToSaveUnsavedValuesFirst
         }
         window_->runDialog = nullptr;
     }
+}
+
+// The status panel tells whether the COM port is open; a port outside the list of
+// serial ports (here a pseudo-terminal) has no number to show.
+TEST_F(WindowDeviceValues, TheComPortPanelSaysWhenThePortIsGone)
+{
+    auto device = std::make_unique<PseudoTerminal>();
+    ASSERT_TRUE(device->isValid());
+    QString error;
+    ASSERT_TRUE(state_->connect(device->slavePath(), *window_, &error)) << error.toStdString();
+    window_->pollDevice();
+    EXPECT_EQ(window_->statusPanel(0)->text(), QStringLiteral("COM: OK"));
+
+    // The cable is pulled: the port is closed, and the poll cannot open it again.
+    device.reset();
+    state_->link()->close();
+    window_->pollDevice();
+    EXPECT_EQ(window_->statusPanel(0)->text(), QStringLiteral("COM: ---"));
 }
 
 }  // namespace
