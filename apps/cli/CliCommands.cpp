@@ -231,8 +231,26 @@ int runDeviceCommand(const CliOptions &options)
 
 } // namespace
 
-int runCliCommand(const CliOptions &options)
+namespace {
+
+// Whether the command writes its -o file as a settings file.
+bool writesSettings(const CliOptions &options)
 {
+    static const QStringList commands{QStringLiteral("read"), QStringLiteral("defaults"), QStringLiteral("decode"),
+                                      QStringLiteral("remote-read"), QStringLiteral("remote-compare")};
+    return commands.contains(options.command) && !(options.command == QLatin1String("read") && options.image)
+           && !options.outputFile.isEmpty();
+}
+
+} // namespace
+
+int runCliCommand(const CliOptions &given)
+{
+    // A settings file written here can be given to "write" (or opened in the window):
+    // its name is checked, or completed, before anything is read.
+    CliOptions options = given;
+    if (writesSettings(options) && !settingsOutputPath(options.outputFile))
+        return ExitBadInput;
     static const std::map<QString, std::function<int(const CliOptions &)>> commands = {
         {QStringLiteral("identify"), runDeviceCommand}, {QStringLiteral("read"), runDeviceCommand},
         {QStringLiteral("write"), runDeviceCommand},    {QStringLiteral("defaults"), runDefaults},

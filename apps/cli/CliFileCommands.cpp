@@ -75,6 +75,20 @@ bool loadSettings(const QString &path, CommunicatorModel model, ParameterSet &se
     return result.ok;
 }
 
+bool settingsOutputPath(QString &path)
+{
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.')) {
+        path += QStringLiteral(".GDL");
+        std::fprintf(stderr, "settings files end in .GDL: writing %s\n", qPrintable(path));
+    }
+    const QString problem =
+        settingsPathProblem(QFileInfo(path).absoluteFilePath(), SettingsPathSource::CommandLine, LanguageTable());
+    if (problem.isEmpty())
+        return true;
+    printError(path + QStringLiteral(": ") + problem);
+    return false;
+}
+
 bool saveSettings(const QString &path, const ParameterSet &set)
 {
     const SettingsFileResult result = writeSettingsFile(path, set, LanguageTable());

@@ -21,5 +21,9 @@ int runDecode(const CliOptions &options);
 bool loadSettings(const QString &path, CommunicatorModel model, ParameterSet &set, ParameterStatus &status);
 // Writes the settings file through a temporary file; prints why not.
 bool saveSettings(const QString &path, const ParameterSet &set);
+// The -o name of a command that writes a settings file, made one that loadSettings takes
+// again: a name without an extension gets ".GDL" (said on standard error); false, with
+// the reason printed, for a name the reader would refuse.
+bool settingsOutputPath(QString &path);
 // Writes raw bytes through a temporary file; prints why not.
 bool saveBytes(const QString &path, const QByteArray &bytes);

@@ -2,6 +2,7 @@
 // keeps its memory from one run to the next.
 #include "support/CliRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,4 +138,37 @@ TEST(CliImage, EncodeThenDecodeGivesTheSameSettings)
     EXPECT_FALSE(QFile::exists(refused));
 }
 
-} // namespace
+// What the tool writes as a settings file it reads again: a name without an extension
+// gets ".GDL", one the reader would refuse is refused before the device is read.
+TEST_F(CliSettings, ASettingsFileWrittenIsOneTheToolReadsAgain)
+{
+    const QStringList port{QStringLiteral("--port"), QStringLiteral("sim:TKV-C2")};
+    const CliRun read = cli(port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), path("reading")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains("reading.GDL")) << read.err.toStdString();
+    ASSERT_TRUE(QFile::exists(path("reading.GDL")));
+    const CliRun write = cli(port + QStringList{QStringLiteral("write"), path("reading.GDL")});
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+
+    struct Case {
+        QStringList args;
+        const char *refused;
+    };
+    const Case refused[] = {
+        {port + QStringList{QStringLiteral("read"), QStringLiteral("-o"), path("reading.txt")}, "reading.txt"},
+        {{QStringLiteral("--model"), QStringLiteral("TKV-C"), QStringLiteral("defaults"), QStringLiteral("-o"),
+          path("defaults.bak")},
+         "defaults.bak"},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.refused);
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("doesn't contain intercom settings")) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path(c.refused)));
+    }
+    // Refused before the device was read: nothing was kept in the history for it.
+    EXPECT_EQ(QDir(path("History")).entryList(QDir::Files).size(), 2);  // the read and the write's
+}
+
+}  // namespace
