@@ -16,9 +16,11 @@ void MessageBoxPresenter::showNotice(const QString &text, const QString &title, 
         QMessageBox::information(parent_, title, text);
 }
 
+// No is the default: Enter pressed without reading replaces no file and writes nothing.
 bool MessageBoxPresenter::askYesNo(const QString &text, const QString &title)
 {
-    return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 Answer MessageBoxPresenter::askYesNoCancel(const QString &text, const QString &title)
