@@ -164,6 +164,8 @@ constexpr LanguageDefault defaults[] = {
     {"Extensions", 48, "The history folder \"%1\" could not be made."},
     {"Extensions", 70, "The communicator on the cable is a %1: the pages take its defaults. The values shown were neither written nor saved. Save them to a file first?"},
     {"Extensions", 71, "Values not saved"},
+    {"Extensions", 72, "The values shown were not read from this communicator (serial %1). Write them to it?"},
+    {"Extensions", 73, "Write parameters"},
 };
 
 } // namespace

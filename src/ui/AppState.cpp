@@ -98,6 +98,22 @@ void AppState::identificationReceived(const QByteArray &reply)
 
 void AppState::blockRead(const QString &deviceType, const QByteArray &block)
 {
+    if (std::exchange(readAside_, false)) {
+        // Decoded only to check it and to keep it: the pages stay as they are.
+        ParameterSet set = parameters_;
+        ParameterStatus status = status_;
+        const ImageDecodeResult result = decodeParameterBlock(deviceType, block, model(), set, status);
+        if (!result.ok()) {
+            messages_.showMessage(result.message(texts_));
+            return;
+        }
+        readAsideBlock_ = block;
+        const SettingsFileResult kept =
+            ReadingHistory::keep(ReadingHistory::localDevice(deviceInfo().serialNumber), model(), set, texts_);
+        if (!kept.ok)
+            messages_.showMessage(kept.message);
+        return;
+    }
     const ImageDecodeResult result = decodeParameterBlock(deviceType, block, model(), parameters_, status_);
     if (!result.ok())
         messages_.showMessage(result.message(texts_));
@@ -116,8 +132,20 @@ void AppState::keepReading(const QString &device)
         messages_.showMessage(result.message);
 }
 
+std::optional<QByteArray> AppState::takeReadAside()
+{
+    readAside_ = false;
+    return std::exchange(readAsideBlock_, std::nullopt);
+}
+
+bool AppState::pagesReadFrom(const DeviceInfo &device) const
+{
+    return readDevice_ && !device.serialNumber.isEmpty() && readFromCable_ == device.serialNumber;
+}
+
 void AppState::noteReading(bool onCable)
 {
+    readFromCable_ = onCable ? deviceInfo().serialNumber : QString();
     DeviceInfo device = onCable ? deviceInfo() : DeviceInfo();
     device.serviceInterval = QString::number(status_.serviceCallHours);
     device.resetCount = QString::number(status_.resetCount);
@@ -132,6 +160,7 @@ void AppState::noteReading(bool onCable)
 
 void AppState::forgetReading()
 {
+    readFromCable_.clear();
     readDevice_.reset();
     readingShown_ = false;
 }
@@ -148,6 +177,8 @@ DeviceInfo AppState::pagesDevice() const
 
 QByteArray AppState::blockToWrite(const QString &deviceType)
 {
+    if (blockToWrite_)
+        return *std::exchange(blockToWrite_, std::nullopt);
     // The device's own values go back as the device on the cable reported them, never
     // as a reading of another device (or none) left them: its service-call timer, reset
     // count, firmware byte and serial number.

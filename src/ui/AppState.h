@@ -105,6 +105,15 @@ public:
     // model).
     void noteReading(bool onCable);
     void forgetReading();
+    // Whether the pages hold a reading of this device on the cable (its serial number).
+    bool pagesReadFrom(const DeviceInfo &device) const;
+
+    // The next block read is kept aside for a command of the window (kept in the history
+    // too), the pages untouched; taken once the read has ended (none when it failed).
+    void keepNextReadAside() { readAside_ = true; }
+    std::optional<QByteArray> takeReadAside();
+    // The next write sends this block as it is, not the pages' values.
+    void writeNextBlock(const QByteArray &block) { blockToWrite_ = block; }
     // The device as the side panel and the status bar show it: the last
     // identification, with the values of a reading made since laid over it.
     DeviceInfo shownDevice() const;
@@ -137,7 +146,11 @@ private:
     ParameterSet parameters_;
     ParameterStatus status_;
     std::optional<DeviceInfo> readDevice_;
+    QString readFromCable_;      // the serial number of the device on the cable read, if it was
     bool readingShown_ = false;  // until the next identification
+    bool readAside_ = false;
+    std::optional<QByteArray> readAsideBlock_;
+    std::optional<QByteArray> blockToWrite_;
     QString port_;
     bool linkReady_ = false;
     int connections_ = 0;

@@ -5,6 +5,8 @@
 #include "remote/RemoteView.h"
 
 #include <QMainWindow>
+
+#include <optional>
 #include <functional>
 
 struct HistoryEntry;
@@ -163,6 +165,11 @@ private:
     // The side panel and the status bar: the device as the state shows it.
     void showDeviceValues();
     void offerToSaveBefore(CommunicatorModel model);
+    void writeValues(bool confirmed);
+    // The device's block read without touching the pages; none when the read failed.
+    std::optional<QByteArray> readAside();
+    enum class DeviceCounter { ServiceTime, Resets };
+    void clearCounter(DeviceCounter counter);
     void buildMenus();
     void buildRemoteMenus();
     void refreshRemoteMenus();

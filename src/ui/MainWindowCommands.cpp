@@ -377,38 +377,83 @@ void MainWindow::readParameters()
 
 void MainWindow::writeParameters()
 {
-    if (!state_.exchange())
+    writeValues(false);
+}
+
+// Values that were not read from the communicator on the cable (nothing read, another
+// serial number, a file, the defaults) go to it only when the technician says so; the
+// device is read first, and that reading kept in the history, so that what the write
+// replaced can be had back.
+void MainWindow::writeValues(bool confirmed)
+{
+    CommandExchange *exchange = state_.exchange();
+    if (!exchange || !exchange->isIdle())
         return;
     focusStatusBar();
     pages_->store();
+    const DeviceInfo &device = state_.deviceInfo();
+    if (!confirmed && !state_.pagesReadFrom(device)) {
+        const QString extensions = QStringLiteral("Extensions");
+        if (!state_.messages().askYesNo(state_.texts().text(extensions, 72).arg(device.serialNumber),
+                                        state_.texts().text(extensions, 73)))
+            return;
+    }
+    const QString type = device.deviceType;
+    if (!readAside())
+        return;
     writingValues_ = true;
-    state_.exchange()->writeParameters(state_.deviceInfo().deviceType);
+    exchange->writeParameters(type);
 }
 
-// The block takes the service-call time and the reset count from what the window
-// shows, so the device receives 0.
+std::optional<QByteArray> MainWindow::readAside()
+{
+    CommandExchange *exchange = state_.exchange();
+    state_.keepNextReadAside();
+    exchange->readParameters(state_.deviceInfo().deviceType);
+    waitForExchangeIdle();
+    std::optional<QByteArray> block = state_.takeReadAside();
+    return exchange->lastResult() == ExchangeResult::Completed ? block : std::nullopt;
+}
+
+// The counters are the device's own: read, cleared in what was read, written back, so
+// that nothing else on the device changes (whatever the pages hold).
+void MainWindow::clearCounter(DeviceCounter counter)
+{
+    CommandExchange *exchange = state_.exchange();
+    if (!exchange || !exchange->isIdle() || state_.deviceInfo().deviceType != QLatin1String("Alarm"))
+        return;
+    focusStatusBar();
+    std::optional<QByteArray> block = readAside();
+    if (!block || block->size() != 256)
+        return;
+    // Service-call timer: bytes 12 and 13; reset count: bytes 14 and 15.
+    const int at = counter == DeviceCounter::ServiceTime ? 11 : 13;
+    (*block)[at] = 0;
+    (*block)[at + 1] = 0;
+    state_.writeNextBlock(*block);
+    exchange->writeParameters(state_.deviceInfo().deviceType);
+    waitForExchangeIdle();
+    if (exchange->lastResult() != ExchangeResult::Completed)
+        return;
+    DeviceInfo &device = state_.identification().deviceInfo();
+    (counter == DeviceCounter::ServiceTime ? device.serviceInterval : device.resetCount) = QStringLiteral("0");
+    showDeviceValues();
+}
+
 void MainWindow::deleteServiceTime()
 {
-    state_.status().serviceCallHours = 0;
-    state_.identification().deviceInfo().serviceInterval = QStringLiteral("0");
-    devicePanel_->serviceTime()->setText(QStringLiteral("0"));
-    writeParameters();
-    state_.identification().deviceInfo().serviceInterval = QStringLiteral("0");
-    devicePanel_->serviceTime()->setText(QStringLiteral("0"));
+    clearCounter(DeviceCounter::ServiceTime);
 }
 
 void MainWindow::deleteResets()
 {
-    state_.status().resetCount = 0;
-    state_.identification().deviceInfo().resetCount = QStringLiteral("0");
-    refreshStatus();
-    writeParameters();
-    state_.identification().deviceInfo().resetCount = QStringLiteral("0");
-    refreshStatus();
+    clearCounter(DeviceCounter::Resets);
 }
 
 void MainWindow::writeDefaults()
 {
+    if (!state_.exchange() || !state_.exchange()->isIdle())
+        return;
     if (!state_.messages().askYesNo(rewriteQuestion, rewriteTitle))
         return;
     applyDefaults(state_.parameters(), state_.status(), state_.model());
@@ -416,7 +461,7 @@ void MainWindow::writeDefaults()
     state_.unsavedEdits = false;
     refreshPages();
     showDeviceValues();
-    writeParameters();
+    writeValues(true);
 }
 
 void MainWindow::toggleLog()

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"WriteWrongSize", {QStringLiteral("--port"), QStringLiteral("sim:TKV-C"), QStringLiteral("write"), QStringLiteral("SHORT")}, 2},
                       UsageCase{"NoSuchPort", {QStringLiteral("--port"), QStringLiteral("/dev/ostrakel-none"), QStringLiteral("identify")}, 1},
                       UsageCase{"IdentifySimulator", {QStringLiteral("--port"), QStringLiteral("sim:Switch"), QStringLiteral("identify")}, 0},
-                      UsageCase{"VoiceModuleHasNoBlock", {QStringLiteral("--port"), QStringLiteral("sim:Talker"), QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("MISSING")}, 1}),
+                      UsageCase{"VoiceModuleHasNoBlock", {QStringLiteral("--port"), QStringLiteral("sim:Talker"), QStringLiteral("--image"), QStringLiteral("read"), QStringLiteral("-o"), QStringLiteral("MISSING")}, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

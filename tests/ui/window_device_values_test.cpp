@@ -83,6 +83,7 @@ TEST_F(WindowDeviceValues, AnOpenedFileWrittenLeavesTheDevicesOwnValues)
 
     connectDevice(LiftB);
     ASSERT_TRUE(window_->openSettingsFile(path));
+    messages_.answer = true;  // write them, although they were not read from it
     ASSERT_TRUE(writeToDevice());
     EXPECT_EQ(deviceValues(), LiftB);
 }
@@ -97,6 +98,7 @@ TEST_F(WindowDeviceValues, AReadingOfOneLiftWrittenToAnotherLeavesTheOthersOwnVa
     // Another communicator on the cable: the same settings go to it.
     state_->simDevice()->setMemory(withOwnValues(state_->simDevice()->memory(), LiftB));
     ASSERT_TRUE(identify());
+    messages_.answer = true;
     ASSERT_TRUE(writeToDevice());
     EXPECT_EQ(deviceValues(), LiftB);
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
@@ -147,8 +149,11 @@ TEST_F(WindowDeviceValues, AModelChangeByTheDeviceOffersToSaveUnsavedValuesFirst
             duration->setCurrentIndex(changed);
             Q_EMIT duration->activated(changed);
         }
-        if (c.write)
+        if (c.write) {
+            messages_.answer = true;  // the values were not read from it
             ASSERT_TRUE(writeToDevice());
+            messages_.questions.clear();
+        }
         const QString path = home_.filePath(QStringLiteral("kept%1.GDL").arg(++run));
         messages_.answer = c.save;
         window_->runDialog = [&](QDialog &dialog) {
