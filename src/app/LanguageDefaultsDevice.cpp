@@ -162,6 +162,11 @@ constexpr LanguageDefault defaults[] = {
     {"Extensions", 46, "No readings have been kept in %1 yet."},
     {"Extensions", 47, "The reading could not be kept in the history: %1"},
     {"Extensions", 48, "The history folder \"%1\" could not be made."},
+    // Page "Inputs" of the TKV-C2: the functions of input 2.
+    {"Extensions", 49, "Input 2 not call"},
+    {"Extensions", 50, "Input 2 call if input is close"},
+    {"Extensions", 51, "Input 2 call if input is open"},
+    {"Extensions", 52, "Input 2 call if input is changed"},
     {"Extensions", 70, "The communicator on the cable is a %1: the pages take its defaults. The values shown were neither written nor saved. Save them to a file first?"},
     {"Extensions", 71, "Values not saved"},
     {"Extensions", 72, "The values shown were not read from this communicator (serial %1). Write them to it?"},

@@ -25,7 +25,7 @@ const std::vector<ParameterDef> &rows()
 ParameterValue localised(const ParameterDef &row, ParameterValue value)
 {
     if (row.kind == ValueKind::TextNumber && row.decimals > 0)
-        value.text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        value.text.replace(QLatin1Char('.'), voltageDecimalSeparator());
     return value;
 }
 
@@ -116,6 +116,21 @@ QStringList entryHintsOf(const ParameterDef &row, const LanguageTable &texts)
     for (qsizetype i = 0; i < hints.size() && i < row.entryHintKeys.size(); ++i)
         hints[i] = translated(row.entryHintKeys.at(i), hints.at(i), texts);
     return hints;
+}
+
+QStringList timeUnitTextsOf(const LanguageTable &texts)
+{
+    const QStringList builtIn = timeUnits();
+    return {translated({QStringLiteral("Main"), 1}, builtIn.at(0), texts),
+            translated({QStringLiteral("Main"), 2}, builtIn.at(1), texts)};
+}
+
+QChar voltageDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point == QLatin1String(",") || point == QLatin1String("."))
+        return point.front();
+    return QLatin1Char('.');
 }
 
 void applyDefaults(ParameterSet &set, ParameterStatus &status, CommunicatorModel model)

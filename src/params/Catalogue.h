@@ -27,6 +27,13 @@ QStringList entryTextsOf(const ParameterDef &row, CommunicatorModel model, const
 QString hintOf(const ParameterDef &row, const LanguageTable &texts);
 QString unitOf(const ParameterDef &row, const LanguageTable &texts);
 QStringList entryHintsOf(const ParameterDef &row, const LanguageTable &texts);
+// The unit list of the timed choices as the language names it ("sec", "min").
+QStringList timeUnitTextsOf(const LanguageTable &texts);
+
+// The decimal separator voltages are held and shown with: the local one where it is
+// "." or ",", else ".". The device image and the settings file know only these two,
+// so a voltage written with any other separator would be stored as nothing.
+QChar voltageDecimalSeparator();
 
 // Every parameter to its default for the model except lineDisconnectLed, which keeps
 // its value; the "Alarm" internal state inactive, the other status values kept.

@@ -210,8 +210,13 @@ void addInput3Output3(std::vector<ParameterDef> &rows)
 
 void addInputsC2(std::vector<ParameterDef> &rows)
 {
-    // The language texts name input 1; input 2 keeps its built-in texts.
-    const QList<TextKey> functionKeys{key("Page15", 1), key("Page15", 2), key("Page15", 3), key("Page15", 4)};
+    // The entries of each input name that input: input 1's are texts of the page's
+    // own section, input 2's texts this program added (the page's section names only
+    // input 1).
+    const QList<TextKey> functionKeys[] = {
+        {key("Page15", 1), key("Page15", 2), key("Page15", 3), key("Page15", 4)},
+        {key("Extensions", 49), key("Extensions", 50), key("Extensions", 51), key("Extensions", 52)},
+    };
     for (int input : {1, 2}) {
         const QByteArray n = QByteArray::number(input);
         const QByteArray prefix = "c2Input" + n;
@@ -231,7 +236,7 @@ void addInputsC2(std::vector<ParameterDef> &rows)
                            .group(group.constData(), key("Page15", input == 1 ? 10 : 17))
                            .options({inputName + " not call", inputName + " call if input is close",
                                      inputName + " call if input is open", inputName + " call if input is changed"},
-                                    input == 1 ? functionKeys : QList<TextKey>{})
+                                    functionKeys[input - 1])
                            .defaultEntry((inputName + " not call").toLatin1().constData())
                            .finish());
     }

@@ -5,7 +5,10 @@
 #include "params/ParameterSet.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+class LanguageTable;
 
 // The rules that keep each value well-formed while the technician edits it. They
 // return what the window has to do and never show anything themselves.
@@ -19,6 +22,8 @@ struct FieldCheck {
     QString message;  // empty when the text is accepted
     QString title;
     RuleIcon icon = RuleIcon::Information;
+    TextKey messageKey;  // the language entries of message and title
+    TextKey titleKey;
 
     bool accepted() const { return message.isEmpty(); }
 };
@@ -30,8 +35,22 @@ inline constexpr QChar backspaceKey = u'\b';
 // is discarded. Choice lists take no typing at all; backspace passes in text fields.
 std::optional<QChar> filterKey(const ParameterDef &row, QChar typed);
 
-// The rule applied when the technician leaves the row's text field.
+// The text a field holds after text was put into it by any route (typed, pasted,
+// dropped, committed by an input method): every character as the row's key rule takes
+// it (a telephone number's "h" is "*"), blanks left out, and in a telephone number
+// also the marks written between groups of digits ("-", "/", ".", brackets). A
+// character outside the rule that the field held before stays (a value read from a
+// device or a file keeps what it has until the technician deletes it). Nothing when
+// the text holds any other character the rule refuses, or comes out longer than the
+// field takes and longer than before. cursor, a position in text, is moved to the
+// same place in the result.
+std::optional<QString> enteredText(const ParameterDef &row, const QString &text, const QString &before,
+                                   int *cursor = nullptr);
+
+// The rule applied when the technician leaves the row's text field. The message and
+// title are the built-in English texts; the second form takes them from the language.
 FieldCheck leaveTextField(const ParameterDef &row, const QString &text);
+FieldCheck leaveTextField(const ParameterDef &row, const QString &text, const LanguageTable &texts);
 
 // The entry a choice list selects when it is left with no valid selection; nothing
 // when the selection stands or the row has no fallback.
@@ -39,6 +58,10 @@ std::optional<int> choiceOnLeave(const ParameterDef &row, CommunicatorModel mode
 // The unit a unit list ("sec" / "min") selects when left showing the text; nothing
 // when it stands.
 std::optional<int> unitOnLeave(const QString &shownText);
+// The same for a list holding count units with index selected: "sec" when nothing
+// valid is selected. The window uses this form: the unit words are language texts,
+// and one shorter than three characters is a selection like any other.
+std::optional<int> unitOnLeave(int index, int count);
 
 // A flag set with one entry switched. A mark that follows another bit is kept equal
 // to it ("<Lift address>" follows announcement 0101) and cannot be switched itself.
@@ -62,6 +85,25 @@ PrefixLabel confirmPrefixLabel(const ParameterSet &set);
 // A code of the TKV-C3 page "Input / Output" as read for output or input number n
 // (1..8): its third character replaced by the number ("041" for output 3 is "043").
 QString ioCodeForNumber(const QString &code, int number);
+
+// The output and the input number chosen on the page "Input / Output" (1..8). The
+// choice is no parameter: no image or settings file carries it. It is kept beside the
+// values, under ids no catalogue row has, so that the printed report shows the codes
+// as the page does; a set that never had a choice reads 1.
+enum class IoNumber { Output, Input };
+int chosenIoNumber(const ParameterSet &set, IoNumber which);
+void chooseIoNumber(ParameterSet &set, IoNumber which, int number);
+// Whether the row's caption on that page follows the chosen output or input number,
+// and which.
+std::optional<IoNumber> ioNumberOf(const ParameterDef &row);
+// The caption of a row of that page as the page shows it: code and caption of the
+// model with the code read for the chosen number.
+QString captionAsShown(const ParameterDef &row, CommunicatorModel model, const LanguageTable &texts,
+                       const ParameterSet &set);
+// The entries of a choice as the page shows them: the input functions that switch the
+// output name the output of the chosen input number ("Output3 ON once on counter").
+QStringList entriesAsShown(const ParameterDef &row, CommunicatorModel model, const LanguageTable &texts,
+                           const ParameterSet &set);
 
 // The TKV-C3 input functions that switch the output (entries 5 and 7) use its on-time;
 // the others do not show it.

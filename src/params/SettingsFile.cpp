@@ -5,7 +5,6 @@
 #include "params/SettingsRecords.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <iterator>
@@ -152,7 +151,7 @@ QString withLocalDecimalSeparator(QString text)
     const qsizetype comma = text.indexOf(u',');
     const qsizetype at = dot < 0 ? comma : comma < 0 ? dot : std::min(dot, comma);
     if (at >= 0)
-        text.replace(at, 1, QLocale().decimalPoint());
+        text[at] = voltageDecimalSeparator();
     return text;
 }
 

@@ -51,31 +51,34 @@ QString withUnit(const QString &text, const QString &unit)
     return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
-// The value as the page shows it.
+// The value as the page shows it: a choice's entry and the unit word beside it, a
+// text number with its unit word too (the page shows "12,0 V" and "10 seconds"; the
+// number alone would not say what it counts), codes and digits as they are.
 QString valueText(const ParameterDef &row, const ParameterValue &value, const ReportInput &input)
 {
     const QString unit = unitOf(row, input.texts);
     switch (row.kind) {
     case ValueKind::Choice: {
-        const QString entry = entryTextsOf(row, input.model, input.texts).value(value.index);
+        const QString entry = entriesAsShown(row, input.model, input.texts, input.parameters).value(value.index);
         return row.optionGroup ? entry.left(optionCaptionLength) : withUnit(entry, unit);
     }
     case ValueKind::TimedChoice:
         return withUnit(entryTextsOf(row, input.model, input.texts).value(value.index),
-                        timeUnits().value(value.unit));
+                        timeUnitTextsOf(input.texts).value(value.unit));
     case ValueKind::Flag:
         return flagText(value.flag);
     case ValueKind::Digits:
         if (row.id == QLatin1String("servicePassword"))
             return QStringLiteral("# ") + value.text;
+        return value.text;
+    case ValueKind::TextNumber:
         return withUnit(value.text, unit);
     case ValueKind::Code:
-    case ValueKind::TextNumber:
     case ValueKind::PhoneNumber:
     case ValueKind::FlagSet:
         break;
     }
-    return withUnit(value.text, unit);
+    return value.text;
 }
 
 // A flag set: its caption, then one line per flag with the flag's code.
@@ -128,7 +131,7 @@ QList<ReportLine> parameterPageLines(int page, const ReportInput &input)
             addFlagSet(lines, row, input);
             continue;
         }
-        QString caption = captionOf(row, input.model, input.texts);
+        QString caption = captionAsShown(row, input.model, input.texts, input.parameters);
         if (dipAddressShown && row.id == QLatin1String("parallelNumber"))
             caption = QStringLiteral("DIP SWITCH ") + input.texts.text(QStringLiteral("Message"), 13);
         lines.append(line({{ReportColumn::Caption, caption},

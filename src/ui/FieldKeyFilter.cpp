@@ -25,3 +25,20 @@ bool FieldKeyFilter::eventFilter(QObject *watched, QEvent *event)
         edit_.insert(QString(*typed));
     return true;
 }
+
+FieldValidator::FieldValidator(const ParameterDef &row, QLineEdit &edit)
+    : QValidator(&edit), row_(row), before_(edit.text())
+{
+    // The field tells of every change after it was validated, so this is always
+    // the text before the next one.
+    connect(&edit, &QLineEdit::textChanged, this, [this](const QString &text) { before_ = text; });
+}
+
+QValidator::State FieldValidator::validate(QString &input, int &pos) const
+{
+    const std::optional<QString> text = enteredText(row_, input, before_, &pos);
+    if (!text)
+        return Invalid;
+    input = *text;
+    return Acceptable;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QValidator>
 
 struct ParameterDef;
 class QLineEdit;
@@ -19,4 +20,20 @@ protected:
 private:
     const ParameterDef &row_;
     QLineEdit &edit_;
+};
+
+// Holds whatever reaches the field by another route than a key (pasted, dropped,
+// committed by an input method) to the same rule: the text is taken as the keys would
+// have typed it, or refused whole (enteredText()). A character the field held before
+// the change, from a device or a file, may stay.
+class FieldValidator : public QValidator {
+    Q_OBJECT
+public:
+    FieldValidator(const ParameterDef &row, QLineEdit &edit);
+
+    State validate(QString &input, int &pos) const override;
+
+private:
+    const ParameterDef &row_;
+    QString before_;  // the field's text before the change being validated
 };

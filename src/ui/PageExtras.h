@@ -17,9 +17,10 @@ class QPushButton;
 class QWidget;
 
 // The widgets some pages have besides their parameter rows: "More" and the fixed
-// dial mode of page 0, the parallel mode address, the "Select all" buttons, the
-// input and output lamps, the number selectors and input-function rule of the
-// TKV-C3 input/output page. Follows the model and the values as they change.
+// dial mode of page 0, the explanation of parallel mode and the address a DIP switch
+// sets, the explanation of the talker messages, the "Select all" buttons, the input
+// and output lamps, the number selectors and input-function rule of the TKV-C3
+// input/output page. Follows the model and the values as they change.
 class PageExtras : public QObject {
     Q_OBJECT
 public:
@@ -45,13 +46,17 @@ Q_SIGNALS:
 
 private:
     void buildBasicPage();
+    void buildParallelModePage();
     void buildOptionModulePage();
     void buildInputOutputPage();
+    QGroupBox *buildC3Lamps();
     void buildVoiceMessagesPage();
     void addSelectButtons(int page, const QString &id, const QString &selectText, const QString &clearText);
     void setAllFlags(const QString &id, bool on);
     void outputNumberChosen();
     void inputNumberChosen();
+    void showChosenNumbers();
+    void showNumberCaptions();
     void applyInputFunction();
     void applyParallelAddress();
     void addToPage(int page, QWidget *widget);
@@ -64,6 +69,7 @@ private:
     int modelCode_ = 255;
     QPushButton *more_ = nullptr;
     QLabel *fixedDialMode_ = nullptr;
+    QLabel *dipSwitchText_ = nullptr;
     QList<QPair<QWidget *, QString>> selectButtons_;  // the buttons' row and their flag set
     QComboBox *outputSelector_ = nullptr;
     QComboBox *inputSelector_ = nullptr;
@@ -71,5 +77,7 @@ private:
     QWidget *inputSelectorRow_ = nullptr;
     QLabel *ioModuleVersion_ = nullptr;
     QList<Lamp *> ioLamps_;
-    QList<Lamp *> c3IoLamps_;
+    QList<Lamp *> c3IoLamps_;        // index for index with DeviceInfo::c3IoLamps
+    QList<Lamp *> unreportedLamps_;  // TKV-C3 lamps whose state no identification reports
+    QList<Lamp *> moduleLamps_;      // inputs and outputs 2 to 8, shown with an I/O module
 };

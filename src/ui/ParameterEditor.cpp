@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 ParameterEditor::ParameterEditor(const ParameterDef &row, const LanguageTable &texts, QGridLayout &grid)
@@ -84,7 +85,7 @@ void ParameterEditor::buildField()
         box->addWidget(list_);
         if (row_.kind == ValueKind::TimedChoice) {
             unitList_ = new QComboBox;
-            unitList_->addItems(timeUnits());
+            unitList_->addItems(timeUnitTextsOf(texts_));
             unitList_->installEventFilter(this);
             connect(unitList_, &QComboBox::activated, this, &ParameterEditor::edited);
             box->addWidget(unitList_);
@@ -111,10 +112,13 @@ QLineEdit *ParameterEditor::buildEdit()
 {
     edit_ = new QLineEdit;
     new FieldKeyFilter(row_, *edit_);
+    // The validator holds the length as well: a field's own maximum length would cut
+    // a pasted text before its blanks are taken out.
+    validator_ = new FieldValidator(row_, *edit_);
+    edit_->setValidator(validator_);
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textEdited, this, &ParameterEditor::edited);
     if (row_.maxLength > 0) {
-        edit_->setMaxLength(row_.maxLength);
         // Room for the longest value and a little more, never a whole page width.
         const int chars = std::max(row_.maxLength, 3) + 2;
         edit_->setFixedWidth(edit_->fontMetrics().horizontalAdvance(QLatin1Char('8')) * chars + 12);
@@ -164,7 +168,8 @@ void ParameterEditor::rebuildButtonRows(const QStringList &entries)
         auto *buttonRow = new ButtonRow(button, {});
         buttonRow->setText(entries[entry]);
         buttonRow->setToolTip(hints.value(entry));
-        field_->layout()->addWidget(buttonRow);
+        // Above the notes, which stay below the entries.
+        static_cast<QBoxLayout *>(field_->layout())->insertWidget(entry, buttonRow);
         buttonRows_.append(buttonRow);
     }
 }
@@ -191,6 +196,26 @@ void ParameterEditor::setEditable(bool editable)
 void ParameterEditor::setCaption(const QString &caption)
 {
     label_->setText(caption);
+}
+
+void ParameterEditor::addNote(QWidget *note)
+{
+    field_->layout()->addWidget(note);
+}
+
+void ParameterEditor::setFixedValue(const std::optional<QString> &text)
+{
+    if (text && !fixedValue_) {
+        fixedValue_ = new QLabel;
+        static_cast<QBoxLayout *>(field_->layout())->insertWidget(0, fixedValue_);
+    }
+    if (fixedValue_) {
+        fixedValue_->setText(text.value_or(QString()));
+        fixedValue_->setVisible(text.has_value());
+    }
+    for (QWidget *input : std::initializer_list<QWidget *>{list_, unitList_, edit_})
+        if (input)
+            input->setVisible(!text);
 }
 
 void ParameterEditor::setPrefix(const PrefixLabel &prefix)
@@ -234,8 +259,13 @@ void ParameterEditor::load(const ParameterSet &set)
     selectIndex(value.index);
     if (unitList_)
         unitList_->setCurrentIndex(value.unit);
-    if (edit_)
-        edit_->setText(value.text);
+    if (edit_) {
+        // A value read from a device or a file is shown as it is (cut to the field's
+        // length), whatever the key rule lets the technician type.
+        edit_->setValidator(nullptr);
+        edit_->setText(row_.maxLength > 0 ? value.text.left(row_.maxLength) : value.text);
+        edit_->setValidator(validator_);
+    }
     if (checkBox_)
         checkBox_->setChecked(value.flag);
     for (int entry = 0; entry < flagBoxes_.size(); ++entry)
@@ -277,26 +307,32 @@ static bool listKeyPasses(const QKeyEvent &key)
     }
 }
 
+// A menu opening over the field (its own context menu, a list's drop-down, the menu
+// bar) or the technician turning to another application takes the focus only for a
+// while: the field has not been left.
+static bool isRealLeave(const QFocusEvent &event)
+{
+    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
+}
+
 bool ParameterEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == list_ || watched == unitList_))
         return !listKeyPasses(*static_cast<QKeyEvent *>(event));
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && isRealLeave(*static_cast<QFocusEvent *>(event))) {
         if (watched == edit_)
             leaveEdit();
         else if (watched == list_)
-            leaveList();
-        else if (watched == unitList_) {
-            if (const std::optional<int> unit = unitOnLeave(unitList_->currentText()))
-                unitList_->setCurrentIndex(*unit);
-        }
+            leaveList(list_);
+        else if (watched == unitList_)
+            leaveList(unitList_);
     }
     return false;
 }
 
 void ParameterEditor::leaveEdit()
 {
-    const FieldCheck check = leaveTextField(row_, edit_->text());
+    const FieldCheck check = leaveTextField(row_, edit_->text(), texts_);
     if (check.text != edit_->text()) {
         edit_->setText(check.text);
         Q_EMIT edited();
@@ -305,10 +341,15 @@ void ParameterEditor::leaveEdit()
         onRefused(check);
 }
 
-void ParameterEditor::leaveList()
+void ParameterEditor::leaveList(QComboBox *list)
 {
-    if (const std::optional<int> entry = choiceOnLeave(row_, model_, list_->currentIndex())) {
-        list_->setCurrentIndex(*entry);
-        Q_EMIT edited();
-    }
+    const std::optional<int> entry = list == unitList_ ? unitOnLeave(list->currentIndex(), list->count())
+                                                       : choiceOnLeave(row_, model_, list->currentIndex());
+    if (!entry)
+        return;
+    list->setCurrentIndex(*entry);
+    Q_EMIT edited();
+    // Back to the list, so that the technician sees what it holds now, once the
+    // focus change that left it has finished.
+    QTimer::singleShot(0, list, [list] { list->setFocus(); });
 }

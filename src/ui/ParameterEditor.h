@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class LanguageTable;
 class ParameterSet;
@@ -14,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class ButtonRow;
+class FieldValidator;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,12 @@ public:
     void setEditable(bool editable);
     // Replaces the caption of the model (the parallel mode address).
     void setCaption(const QString &caption);
+    // Adds an explanation below the entries of option buttons or flag boxes; it is
+    // shown and hidden with the row.
+    void addNote(QWidget *note);
+    // Shows text in place of the field's list or edit field, which cannot be changed
+    // then (the address a DIP switch sets); std::nullopt brings the field back.
+    void setFixedValue(const std::optional<QString> &text);
     // The confirmation-prefix label in front of a code field.
     void setPrefix(const PrefixLabel &prefix);
     void load(const ParameterSet &set);
@@ -74,7 +82,7 @@ private:
     QLineEdit *buildEdit();
     void rebuildButtonRows(const QStringList &entries);
     void leaveEdit();
-    void leaveList();
+    void leaveList(QComboBox *list);
     int selectedIndex() const;
     void selectIndex(int index);
 
@@ -89,6 +97,8 @@ private:
     QButtonGroup *options_ = nullptr;
     QCheckBox *checkBox_ = nullptr;
     QLineEdit *edit_ = nullptr;
+    FieldValidator *validator_ = nullptr;
+    QLabel *fixedValue_ = nullptr;
     QList<QCheckBox *> flagBoxes_;
     QList<ButtonRow *> buttonRows_;  // option buttons or flag-set boxes
     bool shown_ = true;

@@ -61,7 +61,7 @@ TEST(LanguageTableCatalogue, SectionsInLoadOrderWithTheirEntryCounts)
         {"Firmware", 6}, {"Hint", 9}, {"Message", 83}, {"Help", 4}, {"Audio", 18},
         {"Remote", 54}, {"Compare", 10}, {"Talker", 26}, {"Power", 12}, {"I/O", 30},
         {"Device", 23}, {"Voice", 21}, {"Communication", 15},
-        {"Extensions", 52},
+        {"Extensions", 56},
     };
     QList<QPair<QString, int>> found;  // section, entry count, in table order
     int previousKey = 0;

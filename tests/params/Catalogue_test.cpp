@@ -394,3 +394,22 @@ TEST_F(CatalogueCaption, GroupsAndEntriesFromTheLanguageFile)
     EXPECT_EQ(groupCaptionOf(row("counterOrFailureRepeats"), C2, texts), QLatin1String("Repeating of Failure call"));
     EXPECT_EQ(groupCaptionOf(row("hangUpCode"), C, texts), QLatin1String("Hang up from phone"));
 }
+
+// The entries of input 2's functions are language texts like those of input 1, each
+// naming its own input.
+TEST_F(CatalogueCaption, InputFunctionsOfBothInputsFromTheLanguageFile)
+{
+    const LanguageTable texts = loaded("[Page15]\r\n1=Eingang 1 kein Ruf\r\n4=Eingang 1 Ruf bei Aenderung\r\n"
+                                       "[Extensions]\r\n49=Eingang 2 kein Ruf\r\n50=Eingang 2 Ruf wenn zu\r\n"
+                                       "51=Eingang 2 Ruf wenn offen\r\n52=Eingang 2 Ruf bei Aenderung\r\n");
+    EXPECT_EQ(entryTextsOf(row("c2Input1Function"), C2, texts),
+              (QStringList{"Eingang 1 kein Ruf", "Input 1 call if input is close", "Input 1 call if input is open",
+                           "Eingang 1 Ruf bei Aenderung"}));
+    EXPECT_EQ(entryTextsOf(row("c2Input2Function"), C2, texts),
+              (QStringList{"Eingang 2 kein Ruf", "Eingang 2 Ruf wenn zu", "Eingang 2 Ruf wenn offen",
+                           "Eingang 2 Ruf bei Aenderung"}));
+    const LanguageTable english;
+    EXPECT_EQ(entryTextsOf(row("c2Input2Function"), C2, english),
+              (QStringList{"Input 2 not call", "Input 2 call if input is close", "Input 2 call if input is open",
+                           "Input 2 call if input is changed"}));
+}

@@ -1,6 +1,8 @@
 #include "params/Catalogue.h"
 #include "params/InputRules.h"
 
+#include "app/LanguageTable.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -133,6 +135,29 @@ TEST(InputRulesLeave, TextNumbersAreBroughtIntoRange)
         EXPECT_EQ(leaveTextField(row(c.id), QString::fromLatin1(c.text)).text, c.result) << c.id << " " << c.text;
 }
 
+// On a system whose decimal separator is neither "." nor ",", a voltage typed with
+// that separator is read, and kept with "." (the device image and the settings file
+// know only "." and ",").
+TEST(InputRulesLeave, VoltagesOnASystemWithAnotherSeparator)
+{
+    const QLocale saved;
+    QLocale other;
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
+        other = QLocale(language);
+        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
+            break;
+    }
+    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+        GTEST_SKIP() << "no locale with another decimal separator";
+    QLocale::setDefault(other);
+    const QString local = other.decimalPoint();
+    EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12") + local + u'5').text, QStringLiteral("12.5"));
+    EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12,5")).text, QStringLiteral("12.5"));
+    // Left again, the value stays what it is.
+    EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12.5")).text, QStringLiteral("12.5"));
+    QLocale::setDefault(saved);
+}
+
 TEST(InputRulesChoice, FallbackWhenLeftWithoutSelection)
 {
     struct Case {
@@ -224,4 +249,94 @@ TEST(InputRulesLinked, IoCodesShowTheSelectedNumber)
 {
     EXPECT_EQ(ioCodeForNumber(QStringLiteral("041"), 3), QLatin1String("043"));
     EXPECT_EQ(ioCodeForNumber(QStringLiteral("081"), 8), QLatin1String("088"));
+}
+
+// What reaches a field as a whole (pasted, dropped, composed) is taken as the keys
+// would have typed it, or refused whole.
+TEST(InputRulesEntered, TextFollowsTheKeyRule)
+{
+    struct Case {
+        const char *id;
+        const char *before;
+        const char *text;
+        std::optional<const char *> result;
+    };
+    const Case cases[] = {
+        {"serviceNumber", "", "0800 123 456", "0800123456"},
+        {"serviceNumber", "", "0800-123/45.6 (7)", "08001234567"},
+        {"serviceNumber", "", "h1k p2 r3 f4", "*1#P2R3F4"},
+        {"serviceNumber", "", "\t0800\r\n", "0800"},
+        {"serviceNumber", "", "+49 30", std::nullopt},
+        {"serviceNumber", "", "0800 CALL", std::nullopt},
+        {"serviceNumber", "", "0123456789012345", "0123456789012345"},
+        {"serviceNumber", "", "0123 4567 8901 2345", "0123456789012345"},
+        {"serviceNumber", "", "01234567890123456", std::nullopt},
+        // Held from a reading: the field keeps it, and may take more of the rule's own.
+        {"serviceNumber", "12-3", "12-34", "12-34"},
+        {"serviceNumber", "12-3", "12--34", "12-34"},
+        {"serviceNumber", "12A", "12A3", "12A3"},
+        {"serviceNumber", "12A", "12AA3", std::nullopt},
+        {"hangUpCode", "", "4 4", "44"},
+        {"hangUpCode", "", "*5", "*5"},
+        {"hangUpCode", "", "4#", std::nullopt},
+        {"hangUpCode", "", "444", std::nullopt},
+        {"inp3ResetCode", "", "# #", "##"},
+        {"confirmSerialCode", "", "6-6", std::nullopt},
+        {"servicePassword", "", " 6183\n", "6183"},
+        {"servicePassword", "", "61a3", std::nullopt},
+        {"nominalVoltage", "", "12.5", "12.5"},
+        {"nominalVoltage", "", "12,5 V", std::nullopt},
+        {"ioCounterValue", "", "4 2", "42"},
+        {"ioCounterValue", "", "4.2", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<QString> text =
+            enteredText(row(c.id), QString::fromLatin1(c.text), QString::fromLatin1(c.before));
+        SCOPED_TRACE(std::string(c.id) + " '" + c.text + "'");
+        ASSERT_EQ(text.has_value(), c.result.has_value());
+        if (text)
+            EXPECT_EQ(*text, QLatin1String(*c.result));
+    }
+}
+
+TEST(InputRulesEntered, CursorStaysWithItsCharacter)
+{
+    int cursor = 5;  // after "0 12 "
+    EXPECT_EQ(enteredText(row("serviceNumber"), QStringLiteral("0 12 3"), QString(), &cursor),
+              std::optional<QString>(QStringLiteral("0123")));
+    EXPECT_EQ(cursor, 3);
+    cursor = 6;
+    enteredText(row("serviceNumber"), QStringLiteral("0 12 3"), QString(), &cursor);
+    EXPECT_EQ(cursor, 4);
+}
+
+TEST(InputRulesChoice, UnitListWithoutSelectionFallsBackToSeconds)
+{
+    EXPECT_EQ(unitOnLeave(-1, 2), std::optional<int>(0));
+    EXPECT_EQ(unitOnLeave(2, 2), std::optional<int>(0));
+    EXPECT_EQ(unitOnLeave(0, 2), std::nullopt);
+    EXPECT_EQ(unitOnLeave(1, 2), std::nullopt);
+}
+
+// The page "Input / Output" reads the codes of the chosen output and input number;
+// the choice is kept beside the values and is 1 until one is made.
+TEST(InputRulesLinked, CaptionsAndEntriesAsTheInputOutputPageShowsThem)
+{
+    const LanguageTable texts;
+    ParameterSet set;
+    EXPECT_EQ(chosenIoNumber(set, IoNumber::Output), 1);
+    EXPECT_EQ(captionAsShown(row("ioOutputOffCode"), C3, texts, set), QLatin1String("041 Switch output OFF by code"));
+    chooseIoNumber(set, IoNumber::Output, 3);
+    chooseIoNumber(set, IoNumber::Input, 6);
+    EXPECT_EQ(captionAsShown(row("ioOutputOffCode"), C3, texts, set), QLatin1String("043 Switch output OFF by code"));
+    EXPECT_EQ(captionAsShown(row("ioCounterResetCode"), C3, texts, set), QLatin1String("026 Reset counter by code"));
+    EXPECT_EQ(captionAsShown(row("ioStatusQueryCode"), C3, texts, set), QLatin1String("080 Code to query status"));
+    EXPECT_EQ(captionAsShown(row("hangUpCode"), C3, texts, set), QLatin1String("43 Hang up by code from telephone"));
+    const QStringList entries = entriesAsShown(row("ioInputFunction"), C3, texts, set);
+    EXPECT_EQ(entries.at(5), QLatin1String("Output6 ON once on counter"));
+    EXPECT_EQ(entries.at(6), QLatin1String("Call repeatedly when counter reached"));
+    EXPECT_EQ(entries.at(7), QLatin1String("Output6 ON repeatedly on counter"));
+    // No parameter of the catalogue is touched by the choice.
+    for (const ParameterDef &r : catalogue())
+        EXPECT_FALSE(set.contains(r.id)) << qPrintable(r.id);
 }

@@ -307,6 +307,30 @@ TEST_F(SettingsFileTest, SettingsFileVoltageTakesTheLocalSeparator)
               QStringLiteral("10") + separator + QStringLiteral("5.1"));
 }
 
+// A system whose decimal separator is neither "." nor ",": the file can hold only
+// ASCII and the device image knows only these two, so a voltage stays with ".".
+TEST_F(SettingsFileTest, SettingsFileVoltageOnASystemWithAnotherSeparator)
+{
+    const QLocale saved;
+    QLocale other;
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
+        other = QLocale(language);
+        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
+            break;
+    }
+    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+        GTEST_SKIP() << "no locale with another decimal separator";
+    QLocale::setDefault(other);
+    QByteArray bytes = fileOf(defaultSet());
+    setValueAt(bytes, 145, "12,5");
+    const ParameterSet read = readBack(bytes);
+    EXPECT_EQ(read.value(QStringLiteral("nominalVoltage")).text, QStringLiteral("12.5"));
+    // The defaults are held the same way, and such a set can be saved.
+    EXPECT_EQ(defaultSet().value(QStringLiteral("failureVoltage")).text, QStringLiteral("7.0"));
+    EXPECT_TRUE(writeSettingsFile(path(QStringLiteral("again.GDL")), read, englishTexts).ok);
+    QLocale::setDefault(saved);
+}
+
 TEST_F(SettingsFileTest, SettingsFileBlockingPolarityNumbering)
 {
     const QByteArray written[] = {"0", "1", "3", "4", "2"};

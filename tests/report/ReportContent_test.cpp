@@ -169,3 +169,34 @@ TEST_F(ReportContentTest, ValueShownOnTwoPagesIsPrintedOnBoth)
 }
 
 } // namespace
+
+namespace {
+
+// The unit of a timed choice is printed as the language names it, like the page's
+// unit list.
+TEST_F(ReportContentTest, TimeUnitsAsTheLanguageNamesThem)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Units.lng"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Main]\r\n1=Sek\r\n2=Min\r\n");
+    file.close();
+    ASSERT_TRUE(texts_.load(path));
+    useModel(C2);
+    EXPECT_EQ(lineOf(QStringLiteral("093 ")), QStringLiteral("093 Filter Input 1 (time delay for change) | 20 Sek"));
+    set("c2Output2OnTime", ParameterValue::timed(7, 1));
+    EXPECT_EQ(lineOf(QStringLiteral("092 ")),
+              QStringLiteral("092 Time switch on the otput (0=permanent state) | 7 Min"));
+}
+
+// Codes, digits and telephone numbers print their text alone.
+TEST_F(ReportContentTest, CodesAndDigitsPrintTheirTextAlone)
+{
+    useModel(C3);
+    EXPECT_EQ(lineOf(QStringLiteral("43 ")), QStringLiteral("43 Hang up by code from telephone | 44"));
+    EXPECT_EQ(lineOf(QStringLiteral("47 ")), QStringLiteral("47 Confirmation ID - return serial number | 66"));
+    EXPECT_EQ(lineOf(QStringLiteral("44 ")), QStringLiteral("44 Password for access to programming from a phone | # 6183"));
+}
+
+} // namespace
