@@ -108,12 +108,14 @@ void MainWindow::showLogState()
 void MainWindow::loadLanguage()
 {
     QString &path = state_.config.languageFilePath;
+    // Only a file is a language: a name that is a folder (or empty) is none.
+    const auto isFile = [](const QString &file) { return QFileInfo(file).isFile(); };
     // An installed program keeps the shipped language files in its data folder.
     const QString installed = ProgramFolder::installedDataFolder() + QFileInfo(path).fileName();
-    if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
+    if (!isFile(path) && isFile(installed))
         path = installed;
     const QString english = ProgramFolder::path() + AppConfig::defaultLanguageFile();
-    if (!QFileInfo::exists(path) && path != english) {
+    if (!isFile(path) && path != english) {
         // The chosen language is gone: English it is, from its file or built in.
         const QString error = QStringLiteral("Language file error");
         if (state_.log().isEnabled())
@@ -123,7 +125,7 @@ void MainWindow::loadLanguage()
     }
     if (state_.log().isEnabled())
         state_.log().writeLine(QStringLiteral("Language: ") + path);
-    if (!QFileInfo::exists(path))
+    if (!isFile(path))
         state_.texts().resetToDefaults();
     else if (!state_.texts().load(path))
         state_.messages().showMessage(state_.texts().errorString());

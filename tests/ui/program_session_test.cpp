@@ -4,7 +4,12 @@
 #include "app/CommLog.h"
 #include "app/IniFile.h"
 #include "app/ProgramFolder.h"
+#include "link/PseudoTerminal.h"
 #include "params/SettingsFile.h"
+#include "remote/RemoteBus.h"
+#include "remote/RemoteLink.h"
+#include "sim/SimBlackBox.h"
+#include "ui/AboutDialog.h"
 #include "ui/CableSelectionDialog.h"
 #include "ui/PageTree.h"
 #include "ui/ProgramSession.h"
@@ -18,6 +23,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -80,6 +87,35 @@ TEST_F(ProgramSessionTest, StoredCableThatDoesNotOpenAsksWithoutAMessage)
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(state_->log().isEnabled());
     EXPECT_EQ(state_->model(), CommunicatorModel::TkvC2);
+}
+
+// An empty Lang key is English, quietly; a language file that is gone, or a name that is
+// a folder, falls back to English with "Language file error". Config.ini then keeps
+// English.lng.
+TEST_F(ProgramSessionTest, ALanguageThatNamesNoFileFallsBackToEnglish)
+{
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("Folder")));
+    struct Case {
+        QByteArray lang;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"Lang=\r\n", {}},
+        {"Lang=Gone.lng\r\n", {QStringLiteral("Language file error")}},
+        {"Lang=Folder\r\n", {QStringLiteral("Language file error")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang.constData());
+        writeFile(QStringLiteral("Config.ini"), "[Setup]\r\nSIM=TKV-C\r\nLOGFILE=0\r\n" + c.lang);
+        messages_.messages.clear();
+        start();
+        EXPECT_EQ(messages_.messages, c.messages);
+        EXPECT_EQ(state_->config.languageFilePath, folderFile(QStringLiteral("English.lng")));
+        messages_.threeWayAnswer = Answer::No;
+        ASSERT_TRUE(session_->close());
+        const IniFile config(folderFile(QStringLiteral("Config.ini")));
+        EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("Lang")), QStringLiteral("English.lng"));
+    }
 }
 
 TEST_F(ProgramSessionTest, StoredSimulatorComesBackWithoutAsking)
