@@ -129,6 +129,7 @@ void MainWindow::loadLanguage()
         state_.texts().resetToDefaults();
     else if (!state_.texts().load(path))
         state_.messages().showMessage(state_.texts().errorString());
+    state_.log().setFailureText(state_.texts().text(QStringLiteral("Extensions"), 1));
     retranslate();
 }
 

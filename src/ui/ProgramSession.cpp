@@ -1,5 +1,6 @@
 #include "ui/ProgramSession.h"
 
+#include "ui/AboutDialog.h"
 #include "ui/AppState.h"
 #include "ui/MainWindow.h"
 
@@ -16,6 +17,13 @@ namespace {
 // Language paths this short name no file; the load is skipped.
 constexpr int shortestLanguagePath = 9;
 const QString simPrefix = QStringLiteral("sim:");
+
+// The caption before any language is loaded: the application title (the built-in
+// text of the caption) and the short version. The log's start header names it.
+QString startCaption()
+{
+    return LanguageTable().text(QStringLiteral("Info"), 1) + QStringLiteral(" V") + programVersion().left(4);
+}
 
 } // namespace
 
@@ -45,7 +53,7 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         QTimer::singleShot(0, &window_, [this] { openCableSelection(); });
 
     if (config.logFile)
-        state_.log().begin(window_.windowTitle());
+        state_.log().begin(startCaption());
     if (config.languageFilePath.size() >= shortestLanguagePath)
         window_.loadLanguage();
     window_.showLogState();

@@ -89,6 +89,16 @@ TEST_F(ProgramSessionTest, StoredCableThatDoesNotOpenAsksWithoutAMessage)
     EXPECT_EQ(state_->model(), CommunicatorModel::TkvC2);
 }
 
+// The start header names the program as the title and its short version.
+TEST_F(ProgramSessionTest, TheLogBeginsWithTheProgramTitleAndVersion)
+{
+    start();
+    const QList<QByteArray> lines = contentsOf(QStringLiteral("log.txt")).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], ">>>> Start Report <<<< (NEW - 2017)\r");
+    EXPECT_EQ(QString::fromUtf8(lines[2]), QStringLiteral("Ostrakel Configurator V") + programVersion().left(4) + u'\r');
+}
+
 // An empty Lang key is English, quietly; a language file that is gone, or a name that is
 // a folder, falls back to English with "Language file error". Config.ini then keeps
 // English.lng.
@@ -116,6 +126,22 @@ TEST_F(ProgramSessionTest, ALanguageThatNamesNoFileFallsBackToEnglish)
         const IniFile config(folderFile(QStringLiteral("Config.ini")));
         EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("Lang")), QStringLiteral("English.lng"));
     }
+}
+
+// The failure to write the log is told in the language chosen.
+TEST_F(ProgramSessionTest, ALogThatCannotBeWrittenIsToldInTheChosenLanguage)
+{
+    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("German.lng")), folderFile(QStringLiteral("German.lng"))));
+    state_->config.languageFilePath = folderFile(QStringLiteral("German.lng"));
+    window_->loadLanguage();
+    // A folder has taken the log file's name.
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("log.txt")));
+    ASSERT_FALSE(state_->log().isEnabled());
+    window_->logAction()->trigger();
+    ASSERT_EQ(messages_.messages.size(), 1);
+    EXPECT_TRUE(messages_.messages.first().startsWith(
+        QStringLiteral("Das Kommunikationsprotokoll kann nicht geschrieben werden ")))
+        << messages_.messages.first().toStdString();
 }
 
 TEST_F(ProgramSessionTest, StoredSimulatorComesBackWithoutAsking)
