@@ -20,11 +20,13 @@
 #include "params/Catalogue.h"
 #include "params/SettingsFile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,6 +43,12 @@ const QString rewriteTitle = QStringLiteral("Rewrite ?");
 // the state of the program, not the menus before.
 void MainWindow::buildMenus()
 {
+    // The menus and items of the texts before go too: clear() only takes them off the
+    // bar. Not at once, since a new language is chosen from one of them.
+    for (QObject *old : menuBar()->findChildren<QObject *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QMenu *>(old) || qobject_cast<QAction *>(old))
+            old->deleteLater();
+    }
     menuBar()->clear();
     fileMenu_ = menuBar()->addMenu(menuText(1));
     fileMenu_->addAction(menuText(2), this, &MainWindow::newSettings);

@@ -235,6 +235,22 @@ TEST_F(ProgramSessionTest, LanguageMenuListsElevenFilesAndReTextsTheWindow)
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
 }
 
+// Every language change builds the menus anew; the old ones go.
+TEST_F(ProgramSessionTest, ALanguageChangeLeavesNoOldMenusBehind)
+{
+    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("German.lng")), folderFile(QStringLiteral("German.lng"))));
+    start(QStringLiteral("sim:TKV-C"));
+    const auto menuObjects = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window_->menuBar()->findChildren<QObject *>().size();
+    };
+    const qsizetype before = menuObjects();
+    for (int change = 0; change < 3; ++change)
+        window_->languageMenu()->actions().first()->trigger();
+    EXPECT_EQ(menuObjects(), before);
+    EXPECT_EQ(window_->menuBar()->actions().first()->text(), QStringLiteral("Datei"));
+}
+
 // A second start while the program runs ends at once, without a window.
 TEST(ProgramEntry, SecondInstanceEndsAtOnce)
 {
