@@ -38,7 +38,7 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         state_.messages().showMessage(error);
 
     if (existed) {
-        connectStoredCable(portOverride.isEmpty() ? storedPort(config) : portOverride);
+        connectStoredCable(portOverride.isEmpty() ? storedPorts(config) : QStringList{portOverride});
         if (!config.logFile)
             state_.log().switchOff();
         window_.selectModel(config.newTkv ? CommunicatorModel::TkvC2 : CommunicatorModel::TkvC);
@@ -47,7 +47,7 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         // A first start: the log is on; the cable is chosen by the technician.
         config.logFile = true;
         if (!portOverride.isEmpty())
-            connectStoredCable(portOverride);
+            connectStoredCable({portOverride});
     }
     if (!state_.linkReady() && openCableSelection)
         QTimer::singleShot(0, &window_, [this] { openCableSelection(); });
@@ -63,15 +63,18 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         openCommandLineFile(*settingsFile);
 }
 
-void ProgramSession::connectStoredCable(const QString &port)
+// Tries the stored cables in turn until one opens; the last one tried stays chosen.
+void ProgramSession::connectStoredCable(const QStringList &ports)
 {
-    if (port.isEmpty())
-        return;
-    QString error;
-    // A stored cable that does not open is no reason for a message: the cable
-    // selection follows and reports its own failures.
-    if (!state_.connect(port, window_, &error) && !error.isEmpty())
-        state_.messages().showMessage(error);
+    for (const QString &port : ports) {
+        QString error;
+        // A stored cable that does not open is no reason for a message: the cable
+        // selection follows and reports its own failures.
+        if (!state_.connect(port, window_, &error) && !error.isEmpty())
+            state_.messages().showMessage(error);
+        if (state_.linkReady())
+            return;
+    }
 }
 
 void ProgramSession::openCommandLineFile(const QString &path)

@@ -89,6 +89,54 @@ TEST_F(ProgramSessionTest, StoredCableThatDoesNotOpenAsksWithoutAMessage)
     EXPECT_EQ(state_->model(), CommunicatorModel::TkvC2);
 }
 
+// Both cables stored: the COM-port cable wins when it opens, and is tried whatever the
+// USB-LNK did (no USB-LNK is plugged in here). Neither opening is no reason for a
+// message: the cable selection follows, showing the stored cable.
+TEST_F(ProgramSessionTest, AStoredComPortWinsOverTheUsbCable)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("ttyUSB9"));
+    struct Case {
+        QString comPath;
+        bool ready;
+        int selections;
+    };
+    const Case cases[] = {
+        {device.slavePath(), true, 0},
+        {missing, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.comPath.toStdString());
+        writeFile(QStringLiteral("Config.ini"),
+                  "[Setup]\r\nUSB=1\r\nCOM=5\r\nCOMPATH=" + c.comPath.toUtf8() + "\r\nLOGFILE=0\r\n");
+        cableSelections_ = 0;
+        messages_.messages.clear();
+        start();
+        EXPECT_EQ(state_->linkReady(), c.ready);
+        EXPECT_EQ(cableSelections_, c.selections);
+        EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
+        if (c.ready) {
+            EXPECT_EQ(state_->port(), c.comPath);
+            ASSERT_NE(state_->link(), nullptr);
+            EXPECT_EQ(state_->link()->kind(), LinkKind::ComPort);
+        }
+    }
+}
+
+// A stored cable that did not open stays chosen in the cable selection, so that "OK"
+// tries it again once it is plugged in.
+TEST_F(ProgramSessionTest, TheCableSelectionShowsAStoredCableThatDidNotOpen)
+{
+    writeFile(QStringLiteral("Config.ini"), "[Setup]\r\nUSB=1\r\nCOM=0\r\nLOGFILE=0\r\n");
+    start();
+    ASSERT_EQ(cableSelections_, 1);
+    window_->cableDialog()->show();
+    EXPECT_EQ(window_->cableDialog()->cable(), CableSelectionDialog::UsbLnk);
+    window_->cableDialog()->hide();
+}
+
 // The start header names the program as the title and its short version.
 TEST_F(ProgramSessionTest, TheLogBeginsWithTheProgramTitleAndVersion)
 {
