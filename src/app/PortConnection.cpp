@@ -42,6 +42,14 @@ bool PortConnection::create(const QString &port, QString *error)
     return true;
 }
 
+void PortConnection::release()
+{
+    link_.reset();
+    simCable_.reset();
+    comPort_.reset();
+    ftdi_.reset();
+}
+
 bool PortConnection::keepSimMemory(QString *error)
 {
     return !simCable_ || simCable_->keepMemory(error);

@@ -26,6 +26,8 @@ public:
     // Creates the link (not yet opened). Returns false with *error set for an unknown
     // simulated device.
     bool create(const QString &port, QString *error);
+    // No cable any more: the link and everything it needs go.
+    void release();
     LinkPort *link() const { return link_.get(); }
     // The simulated device, brought up to now (null on a real cable).
     SimDevice *simDevice() const;
