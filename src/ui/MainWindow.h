@@ -180,7 +180,9 @@ private:
     void setDeviceCommandsEnabled(bool readable, bool alarm);
     bool talkerOnUsbCable() const;
     bool voiceUploadPossible() const;
-    // Lets an identification on its way end: a window that follows uses the cable alone.
+    // Brings the exchange to rest for a window that uses the cable alone (or replaces
+    // it): the device poll stops, a read or write under way runs to its end, an
+    // identification gets the time its reply needs and is otherwise given up quietly.
     void waitForExchangeIdle();
     // Runs a voice window with the device poll resting; the device is identified anew after it.
     void runVoiceWindow(QDialog &dialog);

@@ -333,13 +333,13 @@ void MainWindow::previewReport()
     previewSettings(this, reportInput());
 }
 
+// The cable can be changed at any time. A new cable replaces the exchange, so the
+// one on the cable comes to rest first: a read or write ends, an identification that a
+// silent device leaves waiting is given up.
 void MainWindow::openCableSelection()
 {
-    // A new cable replaces the exchange: not while one runs.
-    if (state_.exchange() && (!state_.exchange()->isIdle() || state_.exchange()->isActive()))
-        return;
-    stopDevicePoll();
-    cableDialog_->exec();
+    waitForExchangeIdle();
+    execDialog(*cableDialog_);
     refreshStatus();
     startDevicePoll();
 }

@@ -256,6 +256,66 @@ TEST_F(CableSelectionTest, AChoiceThatDoesNotOpenIsTriedByEveryPollUntilItOpens)
     EXPECT_EQ(messages_.messages, QStringList{comFailedText});
 }
 
+// "Communication port" opens the cable selection at any time. A silent device keeps its
+// identification waiting (every poll asks again before the last question has timed
+// out): it is given up. A read under way ends first. Under the window nothing times out
+// and the device poll rests; it goes on afterwards.
+TEST_F(CableSelectionTest, CommunicationPortOpensTheWindowWhateverTheDeviceDoes)
+{
+    const QString timeOut = QStringLiteral("Communication error - Lift intercom is not connected");
+    struct Case {
+        const char *name;
+        bool reading;
+        QStringList beforeWindow;
+    };
+    const Case cases[] = {
+        {"an identification waiting", false, {}},
+        {"a read under way", true, {timeOut}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimDevice &sim = connectSimulator("TKV-C2");
+        ASSERT_TRUE(identify());
+        messages_.messages.clear();
+        sim.faults.silent = true;
+        if (c.reading) {
+            window_->readParameters();
+            ASSERT_FALSE(state_->exchange()->isIdle());
+        } else {
+            for (int poll = 0; poll < 5; ++poll) {
+                window_->pollDevice();
+                clock_.advanceBy(std::chrono::milliseconds(MainWindow::pollIntervalMs));
+            }
+        }
+        ASSERT_TRUE(state_->exchange()->isActive());
+
+        int shown = 0;
+        bool pollingUnderTheWindow = true;
+        QStringList seenBeforeWindow;
+        window_->runDialog = [&](QDialog &dialog) {
+            EXPECT_EQ(&dialog, window_->cableDialog());
+            ++shown;
+            seenBeforeWindow = messages_.messages;
+            clock_.advanceBy(std::chrono::seconds(40));
+            pollingUnderTheWindow = window_->isPolling();
+            return int(QDialog::Rejected);
+        };
+        QAction *communicationPort = nullptr;
+        for (QAction *action : window_->menuBar()->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Communication port"))
+                communicationPort = action;
+        ASSERT_NE(communicationPort, nullptr);
+        communicationPort->trigger();
+        window_->runDialog = nullptr;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(seenBeforeWindow, c.beforeWindow);
+        EXPECT_EQ(messages_.messages, c.beforeWindow);
+        EXPECT_FALSE(pollingUnderTheWindow);
+        EXPECT_TRUE(window_->isPolling());
+        window_->stopDevicePoll();
+    }
+}
+
 TEST_F(CableSelectionTest, TheSimulatorEntryConnectsTheChosenModel)
 {
     auto dialog = makeDialog();
