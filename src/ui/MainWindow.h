@@ -116,8 +116,13 @@ public:
     // "Connect" item with the keep-alive count, shown while they apply.
     QMenu *blackBoxMenu() const { return blackBoxMenu_; }
     QMenu *connectedMenu() const { return connectedMenu_; }
-    // Ends a remote connection on the way out, with the information window shown.
+    // Ends a remote connection on the way out, with the information window shown; the
+    // local USB cable is released and, with the log on, "Disconnect port" logged.
     void hangUpOnExit();
+    // The close is accepted: the device poll, the remote timer and the exchange's tick
+    // stop for good. A read or write under way ends first; an identification left
+    // waiting is given up; a BlackBox still dialling is hung up.
+    void stopTimers();
     // Runs a modal window (exec); tests drive the window themselves.
     std::function<int(QDialog &)> runDialog;
 
@@ -138,6 +143,9 @@ public:
     void focusStatusBar() override;
     void startDevicePoll() override;
     void stopDevicePoll() override;
+    // The remote timer runs only while a BlackBox dials or holds a line; stopping it
+    // ends that as the technician's Cancel or Disconnect does, with the line hung up.
+    void stopRemoteTimer() override;
     // IdentificationView
     void setDeviceMenuCaption(const QString &caption) override;
     void showModelSelector(bool show) override;

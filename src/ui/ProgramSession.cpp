@@ -94,7 +94,7 @@ bool ProgramSession::close()
     if (answer == Answer::Cancel)
         return false;
     window_.hangUpOnExit();
-    window_.stopDevicePoll();
+    window_.stopTimers();
     if (answer == Answer::Yes) {
         state_.savePrefill = true;
         window_.saveSettingsAs();

@@ -192,6 +192,64 @@ TEST_F(ProgramSessionTest, ALogThatCannotBeWrittenIsToldInTheChosenLanguage)
         << messages_.messages.first().toStdString();
 }
 
+// Once the close is accepted nothing runs any more: a read under way has ended first
+// (here in its time-out), an identification left waiting by a silent device is given
+// up, a BlackBox dialling is hung up; no box comes afterwards, no byte goes out, and the
+// device poll stays stopped.
+TEST_F(ProgramSessionTest, AfterTheCloseNothingRunsAndNoBoxComes)
+{
+    const QString timeOut = QStringLiteral("Communication error - Lift intercom is not connected");
+    struct Case {
+        const char *name;
+        std::function<void()> before;
+        QStringList duringClose;
+    };
+    const Case cases[] = {
+        {"a read under way",
+         [this] {
+             state_->simDevice()->faults.silent = true;
+             window_->readParameters();
+             ASSERT_FALSE(state_->exchange()->isIdle());
+         },
+         {timeOut}},
+        {"an identification left waiting",
+         [this] {
+             state_->simDevice()->faults.silent = true;
+             window_->pollDevice();
+             ASSERT_TRUE(state_->exchange()->isActive());
+         },
+         {}},
+        {"a BlackBox dialling",
+         [this] {
+             RemoteLink &remote = *state_->remote();
+             ASSERT_TRUE(remote.beginConnect());
+             ASSERT_TRUE(remote.selectBlackBox(0));
+             remote.startDialling({QStringLiteral("0123456"), QString(), QStringLiteral("1234")});
+             ASSERT_TRUE(remote.isTimerActive());
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QStringLiteral("sim:TKV-C2"));
+        ASSERT_TRUE(identify());
+        messages_.messages.clear();
+        c.before();
+        messages_.threeWayAnswer = Answer::No;
+        ASSERT_TRUE(session_->close());
+        EXPECT_EQ(messages_.messages, c.duringClose);
+        const qsizetype sent = state_->simDevice()->received.size();
+        const qsizetype commands = state_->remoteBus()->blackBox()->commands.size();
+
+        clock_.advanceBy(std::chrono::minutes(1));
+        EXPECT_EQ(messages_.messages, c.duringClose);
+        EXPECT_FALSE(window_->isPolling());
+        EXPECT_EQ(state_->simDevice()->received.size(), sent);
+        EXPECT_EQ(state_->remoteBus()->blackBox()->commands.size(), commands);
+        EXPECT_FALSE(state_->remote()->isTimerActive());
+    }
+}
+
 TEST_F(ProgramSessionTest, StoredSimulatorComesBackWithoutAsking)
 {
     writeFile(QStringLiteral("Config.ini"), "[Setup]\r\nSIM=TKV-C2\r\nNEW-TKV=1\r\n[Dimension]\r\nWidth=900\r\nHeight=650\r\n");
