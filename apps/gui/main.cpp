@@ -33,6 +33,8 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A settings file (*.GDL) to open"));
     parser.process(app);
 
+    // The state outlives the window: its end may still have something to tell (a
+    // simulated device's memory that could not be kept), then in a box of its own.
     MessageBoxPresenter messages;
     AppState state(messages, ProgramFolder::path() + QStringLiteral("LOG_comm_file.TXT"), false);
     state.soundOutputs = soundOutputNames();

@@ -71,7 +71,9 @@ bool AppConfig::load(const QString &programFolder, QString *errorString)
     sim = file.value(setup, QStringLiteral("SIM"));
     width = file.intValue(dimension, QStringLiteral("Width"), defaults.width);
     height = file.intValue(dimension, QStringLiteral("Height"), defaults.height);
-    languageFilePath = folder + file.value(setup, QStringLiteral("Lang"), defaultLanguageFile());
+    // An empty Lang names no file: English, as without the key.
+    const QString language = file.value(setup, QStringLiteral("Lang"));
+    languageFilePath = folder + (language.isEmpty() ? defaultLanguageFile() : language);
     return true;
 }
 

@@ -196,8 +196,17 @@ QString IniFile::value(const QString &section, const QString &key,
 
 int IniFile::intValue(const QString &section, const QString &key, int defaultValue) const
 {
+    // As the private-profile reader takes an integer: a sign and the decimal digits
+    // that follow it count, whatever comes after them ("1 ;cable" is 1).
+    const QString text = value(section, key);
+    const qsizetype digitsFrom = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    qsizetype end = digitsFrom;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    if (end == digitsFrom)
+        return defaultValue;
     bool ok = false;
-    const int number = value(section, key).toInt(&ok);
+    const int number = text.left(end).toInt(&ok);
     return ok ? number : defaultValue;
 }
 

@@ -38,7 +38,9 @@ public:
     // present with nothing after "=" gives an empty text.
     QString value(const QString &section, const QString &key,
                   const QString &defaultValue = QString()) const;
-    // Decimal integer; defaultValue when the key is missing or its value is no number.
+    // The decimal integer at the start of the value (an optional sign, then digits; what
+    // follows them does not count); defaultValue when the key is missing or its value
+    // does not start with a number.
     int intValue(const QString &section, const QString &key, int defaultValue) const;
 
     // Write one key, or several in one save, over the file as it is now. Returns false

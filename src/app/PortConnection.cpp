@@ -42,6 +42,14 @@ bool PortConnection::create(const QString &port, QString *error)
     return true;
 }
 
+void PortConnection::release()
+{
+    link_.reset();
+    simCable_.reset();
+    comPort_.reset();
+    ftdi_.reset();
+}
+
 bool PortConnection::keepSimMemory(QString *error)
 {
     return !simCable_ || simCable_->keepMemory(error);
@@ -52,20 +60,27 @@ SimDevice *PortConnection::simDevice() const
     return simCable_ ? &simCable_->device() : nullptr;
 }
 
+QStringList storedPorts(const AppConfig &config)
+{
+    QStringList ports;
+    if (!config.comPath.isEmpty()) {
+        ports << config.comPath;
+    } else if (config.com > 0) {
+        const QString path = SerialPortList().devicePathOf(config.com);
+        if (!path.isEmpty())
+            ports << path;
+    }
+    if (config.usb == 1)
+        ports << QStringLiteral("usb");
+    // The simulator is never what a real cable falls back to.
+    if (ports.isEmpty() && !config.sim.isEmpty())
+        ports << QStringLiteral("sim:") + config.sim;
+    return ports;
+}
+
 QString storedPort(const AppConfig &config)
 {
-    if (config.usb == 1)
-        return QStringLiteral("usb");
-    if (!config.comPath.isEmpty())
-        return config.comPath;
-    if (config.com > 0) {
-        QString path = SerialPortList().devicePathOf(config.com);
-        if (!path.isEmpty())
-            return path;
-    }
-    if (!config.sim.isEmpty())
-        return QStringLiteral("sim:") + config.sim;
-    return {};
+    return storedPorts(config).value(0);
 }
 
 QString configuredPort(const QString &defaultSimKind)

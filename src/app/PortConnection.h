@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class ComPort;
@@ -25,6 +26,8 @@ public:
     // Creates the link (not yet opened). Returns false with *error set for an unknown
     // simulated device.
     bool create(const QString &port, QString *error);
+    // No cable any more: the link and everything it needs go.
+    void release();
     LinkPort *link() const { return link_.get(); }
     // The simulated device, brought up to now (null on a real cable).
     SimDevice *simDevice() const;
@@ -41,7 +44,12 @@ private:
     std::unique_ptr<LinkPort> link_;
 };
 
-// The cable a configuration names, as a port text; empty when it names none.
+// The cables a configuration names, as port texts, in the order start-up tries them:
+// a COM port first (it wins when both it and the USB-LNK are stored), then the
+// USB-LNK, then the simulator. Empty when it names none.
+QStringList storedPorts(const AppConfig &config);
+// The cable a configuration names first (see storedPorts), as a port text; empty when
+// it names none.
 QString storedPort(const AppConfig &config);
 // The cable the program was last set to in Config.ini, as a port text; the simulator
 // of defaultSimKind when there is no Config.ini or it names no cable.

@@ -47,12 +47,20 @@ bool AppState::connect(const QString &port, ExchangeView &view, QString *error)
         messages_.showMessage(memoryError);
     exchange_.reset();
     linkReady_ = false;
-    if (!connection_.create(port, error))
-        return false;
-    port_ = port;
-    exchange_ = std::make_unique<CommandExchange>(*connection_.link(), clock_, messages_, texts_, &log_, view, *this);
-    linkReady_ = connection_.link()->open();
-    exchange_->setLinkReady(linkReady_);
+    if (port.isEmpty()) {
+        connection_.release();
+        port_.clear();
+    } else {
+        if (!connection_.create(port, error))
+            return false;
+        port_ = port;
+        exchange_ = std::make_unique<CommandExchange>(*connection_.link(), clock_, messages_, texts_, &log_, view,
+                                                      *this);
+        linkReady_ = connection_.link()->open();
+        // Once a cable has worked the link stays ready: the poll keeps trying the chosen one.
+        linkEverReady_ = linkEverReady_ || linkReady_;
+        exchange_->setLinkReady(linkEverReady_);
+    }
     if (!remote_ || (!remote_->isRemoteMode() && !remote_->isDialling()))
         createRemoteBus(port);
     return true;

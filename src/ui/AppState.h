@@ -34,7 +34,8 @@ public:
 
     // Creates and opens the cable named by port ("usb", a device path, "sim:KIND") and
     // the exchange on it. False with *error set when the port text names nothing; a
-    // cable that does not open leaves the exchange there but not ready.
+    // cable that does not open stays the chosen cable, with its exchange. An empty port
+    // is no cable: the link and its exchange go, nothing is read or written.
     // Unless a remote connection is under way, the BlackBoxes are looked for on the
     // bus that goes with the cable: the simulated one beside the simulator.
     bool connect(const QString &port, ExchangeView &view, QString *error);
@@ -63,8 +64,14 @@ public:
     int connections() const { return connections_; }
     // The port text of the last connect(), empty before the first.
     QString port() const { return port_; }
-    // Whether the cable opened at connect().
+    // Whether the chosen cable has opened: at connect(), or at a device poll since.
     bool linkReady() const { return linkReady_; }
+    // Whether a cable has opened at all since the start. From then on the device poll
+    // tries the chosen cable on every tick, also one that did not open when it was
+    // chosen, so that it is found once plugged in.
+    bool linkEverReady() const { return linkEverReady_; }
+    // The device poll opened the chosen cable.
+    void linkOpened() { linkReady_ = linkEverReady_ = true; }
     Identification &identification() { return identification_; }
     const DeviceInfo &deviceInfo() const { return identification_.deviceInfo(); }
     ParameterSet &parameters() { return parameters_; }
@@ -153,5 +160,6 @@ private:
     std::optional<QByteArray> blockToWrite_;
     QString port_;
     bool linkReady_ = false;
+    bool linkEverReady_ = false;
     int connections_ = 0;
 };

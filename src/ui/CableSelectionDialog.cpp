@@ -266,8 +266,7 @@ void CableSelectionDialog::applyChoice()
 {
     if (linkKind_ == LinkKind::None) {
         if (!portList_->selectedNumber()) {
-            portText_.clear();
-            state_.messages().showMessage(text(14));
+            leaveWithoutCable();
             return;
         }
         linkKind_ = LinkKind::ComPort;
@@ -290,8 +289,7 @@ void CableSelectionDialog::applyChoice()
                              : kindOf(state_.port()) == LinkKind::ComPort ? state_.port()
                                                                         : QString();
         if (path.isEmpty()) {
-            portText_.clear();
-            state_.messages().showMessage(text(14));
+            leaveWithoutCable();
         } else if (keepsLink(path) && state_.link()->isOpen()) {
             portText_ = state_.port();
         } else {
@@ -310,6 +308,19 @@ void CableSelectionDialog::applyChoice()
     case LinkKind::None:
         break;
     }
+}
+
+// No cable was chosen: the program goes on without a link, reading and writing
+// nothing, until the window is used again; none is stored at exit.
+void CableSelectionDialog::leaveWithoutCable()
+{
+    portText_.clear();
+    if (state_.link() || !state_.port().isEmpty()) {
+        QString error;
+        state_.connect(QString(), view_, &error);
+        Q_EMIT linkChanged();
+    }
+    state_.messages().showMessage(text(14));
 }
 
 bool CableSelectionDialog::keepsLink(const QString &port) const

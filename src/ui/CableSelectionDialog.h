@@ -17,7 +17,7 @@ class QRadioButton;
 // The technician's choice of cable: USB-LNK (libftdi), USB-LNKv2 or USB-LNKv3 (a COM
 // port from the port list) or the built-in simulator of a chosen device. Closing the
 // window, by "OK" or otherwise, connects the chosen cable through AppState and tells
-// the user when that failed. The window keeps its choice between showings; it is
+// the user when that failed; a COM-port cable without its port leaves no cable at all. The window keeps its choice between showings; it is
 // shown modally with exec(), on top of and centred on its parent.
 class CableSelectionDialog : public QDialog {
     Q_OBJECT
@@ -66,6 +66,7 @@ private:
     void showChoice();
     void applyChoice();
     void portChosen(int number);
+    void leaveWithoutCable();
     bool keepsLink(const QString &port) const;
     void connectPort(const QString &port, int failureKey);
     QString text(int key) const;

@@ -337,9 +337,13 @@ void MainWindow::pollDevice()
     const bool readable = deviceReadable();
     setDeviceCommandsEnabled(readable, readable && type == QLatin1String("Alarm"));
 
+    // Once a cable has worked, the chosen one is tried on every tick, also when it did
+    // not open when it was chosen.
     CommandExchange *exchange = state_.exchange();
-    if (exchange && exchange->isIdle() && state_.linkReady()) {
+    if (exchange && exchange->isIdle() && state_.linkEverReady()) {
         const bool sent = exchange->requestIdentification(state_.identification().modelFlags());
+        if (sent && !state_.linkReady())
+            state_.linkOpened();
         if (!sent && state_.link()->kind() == LinkKind::ComPort)
             return;
     }

@@ -118,8 +118,13 @@ public:
     // "Connect" item with the keep-alive count, shown while they apply.
     QMenu *blackBoxMenu() const { return blackBoxMenu_; }
     QMenu *connectedMenu() const { return connectedMenu_; }
-    // Ends a remote connection on the way out, with the information window shown.
+    // Ends a remote connection on the way out, with the information window shown; the
+    // local USB cable is released and, with the log on, "Disconnect port" logged.
     void hangUpOnExit();
+    // The close is accepted: the device poll, the remote timer and the exchange's tick
+    // stop for good. A read or write under way ends first; an identification left
+    // waiting is given up; a BlackBox still dialling is hung up.
+    void stopTimers();
     // Runs a modal window (exec); tests drive the window themselves.
     std::function<int(QDialog &)> runDialog;
 
@@ -140,6 +145,9 @@ public:
     void focusStatusBar() override;
     void startDevicePoll() override;
     void stopDevicePoll() override;
+    // The remote timer runs only while a BlackBox dials or holds a line; stopping it
+    // ends that as the technician's Cancel or Disconnect does, with the line hung up.
+    void stopRemoteTimer() override;
     // IdentificationView
     void setDeviceMenuCaption(const QString &caption) override;
     void showModelSelector(bool show) override;
@@ -190,7 +198,9 @@ private:
     void setDeviceCommandsEnabled(bool readable, bool alarm);
     bool talkerOnUsbCable() const;
     bool voiceUploadPossible() const;
-    // Lets an identification on its way end: a window that follows uses the cable alone.
+    // Brings the exchange to rest for a window that uses the cable alone (or replaces
+    // it): the device poll stops, a read or write under way runs to its end, an
+    // identification gets the time its reply needs and is otherwise given up quietly.
     void waitForExchangeIdle();
     // Runs a voice window with the device poll resting; the device is identified anew after it.
     void runVoiceWindow(QDialog &dialog);

@@ -20,11 +20,13 @@
 #include "params/Catalogue.h"
 #include "params/SettingsFile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -41,6 +43,12 @@ const QString rewriteTitle = QStringLiteral("Rewrite ?");
 // the state of the program, not the menus before.
 void MainWindow::buildMenus()
 {
+    // The menus and items of the texts before go too: clear() only takes them off the
+    // bar. Not at once, since a new language is chosen from one of them.
+    for (QObject *old : menuBar()->findChildren<QObject *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QMenu *>(old) || qobject_cast<QAction *>(old))
+            old->deleteLater();
+    }
     menuBar()->clear();
     fileMenu_ = menuBar()->addMenu(menuText(1));
     fileMenu_->addAction(menuText(2), this, &MainWindow::newSettings);
@@ -108,12 +116,14 @@ void MainWindow::showLogState()
 void MainWindow::loadLanguage()
 {
     QString &path = state_.config.languageFilePath;
+    // Only a file is a language: a name that is a folder (or empty) is none.
+    const auto isFile = [](const QString &file) { return QFileInfo(file).isFile(); };
     // An installed program keeps the shipped language files in its data folder.
     const QString installed = ProgramFolder::installedDataFolder() + QFileInfo(path).fileName();
-    if (!QFileInfo::exists(path) && QFileInfo::exists(installed))
+    if (!isFile(path) && isFile(installed))
         path = installed;
     const QString english = ProgramFolder::path() + AppConfig::defaultLanguageFile();
-    if (!QFileInfo::exists(path) && path != english) {
+    if (!isFile(path) && path != english) {
         // The chosen language is gone: English it is, from its file or built in.
         const QString error = QStringLiteral("Language file error");
         if (state_.log().isEnabled())
@@ -123,10 +133,11 @@ void MainWindow::loadLanguage()
     }
     if (state_.log().isEnabled())
         state_.log().writeLine(QStringLiteral("Language: ") + path);
-    if (!QFileInfo::exists(path))
+    if (!isFile(path))
         state_.texts().resetToDefaults();
     else if (!state_.texts().load(path))
         state_.messages().showMessage(state_.texts().errorString());
+    state_.log().setFailureText(state_.texts().text(QStringLiteral("Extensions"), 1));
     retranslate();
 }
 
@@ -332,13 +343,13 @@ void MainWindow::previewReport()
     previewSettings(this, reportInput());
 }
 
+// The cable can be changed at any time. A new cable replaces the exchange, so the
+// one on the cable comes to rest first: a read or write ends, an identification that a
+// silent device leaves waiting is given up.
 void MainWindow::openCableSelection()
 {
-    // A new cable replaces the exchange: not while one runs.
-    if (state_.exchange() && (!state_.exchange()->isIdle() || state_.exchange()->isActive()))
-        return;
-    stopDevicePoll();
-    cableDialog_->exec();
+    waitForExchangeIdle();
+    execDialog(*cableDialog_);
     refreshStatus();
     startDevicePoll();
 }

@@ -13,6 +13,7 @@
 #include "ui/RemoteWriteDialog.h"
 
 #include "history/ReadingHistory.h"
+#include "link/LinkPort.h"
 #include "remote/RemoteLink.h"
 #include "remote/RemoteReport.h"
 
@@ -168,6 +169,31 @@ void MainWindow::hangUpOnExit()
     info.repaint();
     remote->hangUpOnExit();
     info.close();
+    if (LinkPort *link = state_.link(); link && link->isPolled())
+        link->close();
+    if (state_.log().isEnabled())
+        state_.log().writeLine(QStringLiteral("Disconnect port"));
+}
+
+void MainWindow::stopTimers()
+{
+    stopDevicePoll();
+    stopRemoteTimer();
+    waitForExchangeIdle();
+}
+
+void MainWindow::stopRemoteTimer()
+{
+    RemoteLink *remote = state_.remote();
+    if (!remote || !remote->isTimerActive())
+        return;
+    // A line left without its keep-alive would only drop later, at the communicator's
+    // own time. The end of a connection starts the device poll; whoever stopped the
+    // poll keeps it stopped.
+    const bool polling = isPolling();
+    remote->requestCancel();
+    if (!polling)
+        stopDevicePoll();
 }
 
 void MainWindow::showDialStep(int step)

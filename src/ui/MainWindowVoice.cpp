@@ -9,6 +9,7 @@
 #include "ui/VoiceMessagesDialog.h"
 
 #include "app/MessagePresenter.h"
+#include "link/LinkPort.h"
 #include "protocol/CommandExchange.h"
 
 #include <QAction>
@@ -16,6 +17,12 @@
 namespace {
 
 const QString talkerType = QStringLiteral("Talker");
+
+// A device answers an identification within some 40 ms (34 bytes at most, at 9600
+// baud); one that has not answered this long after the poll stopped will not.
+constexpr Millis identificationReplyWait{200};
+// Only a safety net: a read or write ends by its own time-out long before.
+constexpr Nanos transferWaitLimit = std::chrono::minutes(2);
 
 }  // namespace
 
@@ -28,15 +35,38 @@ bool MainWindow::voiceUploadPossible() const
 
 void MainWindow::waitForExchangeIdle()
 {
-    state_.clock().wait(Millis(50));
-    const Nanos start = state_.clock().now();
-    while (CommandExchange *exchange = state_.exchange()) {
-        if (exchange->isIdle() && !exchange->isActive())
+    Clock &clock = state_.clock();
+    stopDevicePoll();
+    clock.wait(Millis(50));
+    // A read or write ends by itself, by its time-out at the latest.
+    const Nanos start = clock.now();
+    while (const CommandExchange *exchange = state_.exchange()) {
+        if (exchange->isIdle() || clock.now() - start > transferWaitLimit)
             break;
-        if (state_.clock().now() - start > CommandExchange::comTimeout)
-            break;
-        state_.clock().wait(Millis(10));
+        clock.wait(Millis(10));
     }
+    // Its end starts the device poll again.
+    stopDevicePoll();
+    const Nanos asked = clock.now();
+    while (const CommandExchange *exchange = state_.exchange()) {
+        if (!exchange->isActive() || clock.now() - asked > identificationReplyWait)
+            break;
+        clock.wait(Millis(10));
+    }
+    const CommandExchange *exchange = state_.exchange();
+    LinkPort *link = state_.link();
+    if (!exchange || !link || !exchange->isIdle() || !exchange->isActive())
+        return;
+    // The device is silent. Left waiting, the identification would run into its
+    // time-out under the window that follows, show its message and start the device
+    // poll again there. Released, the cable ends it at the exchange's next tick, without
+    // a word; a COM-port cable is then taken again for that window.
+    link->close();
+    const Nanos released = clock.now();
+    while (state_.exchange() == exchange && exchange->isActive() && clock.now() - released < identificationReplyWait)
+        clock.wait(Millis(2));
+    if (!link->isPolled())
+        link->open();
 }
 
 void MainWindow::runVoiceWindow(QDialog &dialog)

@@ -1,11 +1,25 @@
 #include "ui/MessageBoxPresenter.h"
 
 #include <QMessageBox>
-#include <QWidget>
+
+MessageBoxPresenter::~MessageBoxPresenter()
+{
+    QObject::disconnect(titleFollower_);
+}
+
+void MessageBoxPresenter::setParent(QWidget *parent)
+{
+    QObject::disconnect(titleFollower_);
+    parent_ = parent;
+    parentTitle_ = parent ? parent->windowTitle() : QString();
+    if (parent)
+        titleFollower_ = QObject::connect(parent, &QWidget::windowTitleChanged, parent,
+                                          [this](const QString &title) { parentTitle_ = title; });
+}
 
 void MessageBoxPresenter::showMessage(const QString &text)
 {
-    QMessageBox::information(parent_, parent_ ? parent_->windowTitle() : QString(), text);
+    QMessageBox::information(parent_, parentTitle_, text);
 }
 
 void MessageBoxPresenter::showNotice(const QString &text, const QString &title, MessageIcon icon)

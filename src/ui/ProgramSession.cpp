@@ -1,5 +1,6 @@
 #include "ui/ProgramSession.h"
 
+#include "ui/AboutDialog.h"
 #include "ui/AppState.h"
 #include "ui/MainWindow.h"
 
@@ -17,6 +18,13 @@ namespace {
 constexpr int shortestLanguagePath = 9;
 const QString simPrefix = QStringLiteral("sim:");
 
+// The caption before any language is loaded: the application title (the built-in
+// text of the caption) and the short version. The log's start header names it.
+QString startCaption()
+{
+    return LanguageTable().text(QStringLiteral("Info"), 1) + QStringLiteral(" V") + programVersion().left(4);
+}
+
 } // namespace
 
 ProgramSession::ProgramSession(AppState &state, MainWindow &window) : state_(state), window_(window) {}
@@ -30,7 +38,7 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         state_.messages().showMessage(error);
 
     if (existed) {
-        connectStoredCable(portOverride.isEmpty() ? storedPort(config) : portOverride);
+        connectStoredCable(portOverride.isEmpty() ? storedPorts(config) : QStringList{portOverride});
         if (!config.logFile)
             state_.log().switchOff();
         window_.selectModel(config.newTkv ? CommunicatorModel::TkvC2 : CommunicatorModel::TkvC);
@@ -39,13 +47,13 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         // A first start: the log is on; the cable is chosen by the technician.
         config.logFile = true;
         if (!portOverride.isEmpty())
-            connectStoredCable(portOverride);
+            connectStoredCable({portOverride});
     }
     if (!state_.linkReady() && openCableSelection)
         QTimer::singleShot(0, &window_, [this] { openCableSelection(); });
 
     if (config.logFile)
-        state_.log().begin(window_.windowTitle());
+        state_.log().begin(startCaption());
     if (config.languageFilePath.size() >= shortestLanguagePath)
         window_.loadLanguage();
     window_.showLogState();
@@ -55,15 +63,18 @@ void ProgramSession::start(const QString &portOverride, const std::optional<QStr
         openCommandLineFile(*settingsFile);
 }
 
-void ProgramSession::connectStoredCable(const QString &port)
+// Tries the stored cables in turn until one opens; the last one tried stays chosen.
+void ProgramSession::connectStoredCable(const QStringList &ports)
 {
-    if (port.isEmpty())
-        return;
-    QString error;
-    // A stored cable that does not open is no reason for a message: the cable
-    // selection follows and reports its own failures.
-    if (!state_.connect(port, window_, &error) && !error.isEmpty())
-        state_.messages().showMessage(error);
+    for (const QString &port : ports) {
+        QString error;
+        // A stored cable that does not open is no reason for a message: the cable
+        // selection follows and reports its own failures.
+        if (!state_.connect(port, window_, &error) && !error.isEmpty())
+            state_.messages().showMessage(error);
+        if (state_.linkReady())
+            return;
+    }
 }
 
 void ProgramSession::openCommandLineFile(const QString &path)
@@ -83,7 +94,7 @@ bool ProgramSession::close()
     if (answer == Answer::Cancel)
         return false;
     window_.hangUpOnExit();
-    window_.stopDevicePoll();
+    window_.stopTimers();
     if (answer == Answer::Yes) {
         state_.savePrefill = true;
         window_.saveSettingsAs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,7 +27,7 @@ public:
     std::function<void()> openCableSelection;
 
 private:
-    void connectStoredCable(const QString &port);
+    void connectStoredCable(const QStringList &ports);
     void openCommandLineFile(const QString &path);
     void storeCable();
 

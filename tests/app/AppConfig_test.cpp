@@ -67,6 +67,17 @@ TEST_F(AppConfigTest, MissingKeysTakeTheirDefaults)
     EXPECT_TRUE(config.sim.isEmpty());
 }
 
+// A Lang key left empty names no file: the language is English, as without the key.
+TEST_F(AppConfigTest, AnEmptyLanguageKeyIsEnglish)
+{
+    for (const QByteArray &lang : {QByteArray("Lang=\r\n"), QByteArray("Lang=  \r\n"), QByteArray()}) {
+        writeConfig("[Setup]\r\nUSB=0\r\n" + lang);
+        AppConfig config;
+        EXPECT_TRUE(config.load(folder()));
+        EXPECT_EQ(config.languageFilePath, folder() + "English.lng") << lang.constData();
+    }
+}
+
 TEST_F(AppConfigTest, ReadsEveryKeyCaseInsensitively)
 {
     writeConfig("[SETUP]\nusb=1\nCom=5\nlang=German.lng\nLogFile=0\nnew-tkv=0\n"

@@ -69,6 +69,32 @@ TEST_F(IniFileTest, ReadsTheWayWindowsDoes)
     EXPECT_EQ(ini.intValue("Setup", "Missing", 7), 7);
 }
 
+// Integers are read as the private-profile functions read them: the number at the start
+// of the value counts, whatever follows it.
+TEST_F(IniFileTest, IntegersAreTheNumberAtTheStartOfTheValue)
+{
+    writeBytes("[Setup]\r\n"
+               "Commented=1 ;cable\r\n"
+               "Trailing=12abc\r\n"
+               "Negative=-3\r\n"
+               "Plus=+4\r\n"
+               "Zeros=007\r\n"
+               "Padded=  5  \r\n"
+               "Text=abc\r\n"
+               "Sign=-\r\n"
+               "Empty=\r\n");
+    const IniFile ini(path());
+    ASSERT_TRUE(ini.isRead());
+    struct Case { const char *key; int expected; };
+    const Case cases[] = {
+        {"Commented", 1}, {"Trailing", 12}, {"Negative", -3}, {"Plus", 4}, {"Zeros", 7}, {"Padded", 5},
+        // No number at the start, or no key: the reader's default.
+        {"Text", 99}, {"Sign", 99}, {"Empty", 99}, {"Missing", 99},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.intValue("Setup", QString::fromLatin1(c.key), 99), c.expected) << c.key;
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty)
 {
     const IniFile ini(path());

@@ -2,12 +2,17 @@
 
 #include "link/PseudoTerminal.h"
 
+#include "app/IniFile.h"
+#include "app/ProgramFolder.h"
 #include "link/UsbCable.h"
 #include "ui/CableSelectionDialog.h"
 #include "ui/PortList.h"
+#include "ui/ProgramSession.h"
 
 #include <QComboBox>
+#include <QAction>
 #include <QFile>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,16 +60,39 @@ TEST_F(CableSelectionTest, ACableWithoutAPortConnectsNothingAndSaysSo)
     }
 }
 
-TEST_F(CableSelectionTest, LeavingTheSimulatorForACableWithoutPortKeepsTheSimulator)
+// Choosing a COM-port cable without its port leaves the program without a link, as the
+// message says: nothing is read or written until a cable is chosen again, and none is
+// stored at exit.
+TEST_F(CableSelectionTest, LeavingTheSimulatorForACableWithoutPortLeavesNoLink)
 {
-    connectSimulator("TKV-C3");
+    ProgramSession session(*state_, *window_);
+    session.start(QStringLiteral("sim:TKV-C3"), std::nullopt);
+    ASSERT_TRUE(identify());
+    window_->pollDevice();
+    ASSERT_TRUE(window_->readAction()->isEnabled());
+
     auto dialog = makeDialog();
     dialog->show();
     click(dialog->cableButton(Cable::UsbLnkV3));
     dialog->reject();  // the close box applies the choice as "OK" does
     EXPECT_EQ(messages_.messages, QStringList{noCableText});
-    EXPECT_EQ(state_->port(), QStringLiteral("sim:TKV-C3"));
-    EXPECT_TRUE(state_->linkReady());
+    EXPECT_TRUE(state_->port().isEmpty());
+    EXPECT_EQ(state_->link(), nullptr);
+    EXPECT_FALSE(state_->linkReady());
+    EXPECT_TRUE(dialog->portText().isEmpty());
+    EXPECT_EQ(changes->count(), 1);
+
+    window_->pollDevice();
+    EXPECT_FALSE(window_->readAction()->isEnabled());
+    EXPECT_FALSE(window_->writeAction()->isEnabled());
+
+    messages_.threeWayAnswer = Answer::No;
+    ASSERT_TRUE(session.close());
+    const IniFile config(ProgramFolder::path() + QStringLiteral("Config.ini"));
+    EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("USB")), QStringLiteral("0"));
+    EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("COM")), QStringLiteral("0"));
+    EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("SIM")), QString());
+    EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("COMPATH")), QString());
 }
 
 TEST_F(CableSelectionTest, PortsInUseAndNumbersWithoutDeviceCannotBeChosen)
@@ -197,6 +225,95 @@ TEST_F(CableSelectionTest, AComPortThatDoesNotOpenSaysSo)
     EXPECT_EQ(state_->port(), missing);
     EXPECT_FALSE(state_->linkReady());
     EXPECT_FALSE(dialog->connectComPort());
+}
+
+// Once a cable has worked, a choice that does not open stays the cable: every device
+// poll tries it again, so it is found once it is plugged in.
+TEST_F(CableSelectionTest, AChoiceThatDoesNotOpenIsTriedByEveryPollUntilItOpens)
+{
+    connectSimulator("TKV-C2");
+    ASSERT_TRUE(identify());
+    QTemporaryDir folder;
+    const QString later = folder.filePath(QStringLiteral("ttyUSB9"));
+    ports = {{1, later, later, PortState::Free}};
+    auto dialog = makeDialog();
+    dialog->show();
+    click(dialog->cableButton(Cable::UsbLnkV2));
+    click(dialog->portList()->button(1));
+    dialog->accept();
+    EXPECT_EQ(messages_.messages, QStringList{comFailedText});
+    EXPECT_EQ(state_->port(), later);
+    EXPECT_FALSE(state_->linkReady());
+    window_->pollDevice();
+
+    // The cable is plugged in.
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    ASSERT_TRUE(QFile::link(device.slavePath(), later));
+    window_->pollDevice();
+    EXPECT_EQ(device.read(1), QByteArray("V"));
+    EXPECT_TRUE(state_->linkReady());
+    EXPECT_EQ(messages_.messages, QStringList{comFailedText});
+}
+
+// "Communication port" opens the cable selection at any time. A silent device keeps its
+// identification waiting (every poll asks again before the last question has timed
+// out): it is given up. A read under way ends first. Under the window nothing times out
+// and the device poll rests; it goes on afterwards.
+TEST_F(CableSelectionTest, CommunicationPortOpensTheWindowWhateverTheDeviceDoes)
+{
+    const QString timeOut = QStringLiteral("Communication error - Lift intercom is not connected");
+    struct Case {
+        const char *name;
+        bool reading;
+        QStringList beforeWindow;
+    };
+    const Case cases[] = {
+        {"an identification waiting", false, {}},
+        {"a read under way", true, {timeOut}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimDevice &sim = connectSimulator("TKV-C2");
+        ASSERT_TRUE(identify());
+        messages_.messages.clear();
+        sim.faults.silent = true;
+        if (c.reading) {
+            window_->readParameters();
+            ASSERT_FALSE(state_->exchange()->isIdle());
+        } else {
+            for (int poll = 0; poll < 5; ++poll) {
+                window_->pollDevice();
+                clock_.advanceBy(std::chrono::milliseconds(MainWindow::pollIntervalMs));
+            }
+        }
+        ASSERT_TRUE(state_->exchange()->isActive());
+
+        int shown = 0;
+        bool pollingUnderTheWindow = true;
+        QStringList seenBeforeWindow;
+        window_->runDialog = [&](QDialog &dialog) {
+            EXPECT_EQ(&dialog, window_->cableDialog());
+            ++shown;
+            seenBeforeWindow = messages_.messages;
+            clock_.advanceBy(std::chrono::seconds(40));
+            pollingUnderTheWindow = window_->isPolling();
+            return int(QDialog::Rejected);
+        };
+        QAction *communicationPort = nullptr;
+        for (QAction *action : window_->menuBar()->findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Communication port"))
+                communicationPort = action;
+        ASSERT_NE(communicationPort, nullptr);
+        communicationPort->trigger();
+        window_->runDialog = nullptr;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(seenBeforeWindow, c.beforeWindow);
+        EXPECT_EQ(messages_.messages, c.beforeWindow);
+        EXPECT_FALSE(pollingUnderTheWindow);
+        EXPECT_TRUE(window_->isPolling());
+        window_->stopDevicePoll();
+    }
 }
 
 TEST_F(CableSelectionTest, TheSimulatorEntryConnectsTheChosenModel)

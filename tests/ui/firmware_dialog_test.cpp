@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -175,6 +176,47 @@ TEST_F(FirmwareDialogTest, TheMenuOffersTheWindowForAnIdentifiedDevice)
     window_->firmwareAction()->trigger();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(window_->isPolling());
+}
+
+// A device that went silent just before leaves its identification waiting when the
+// firmware or voice window opens: it is given up, so that it neither times out into a
+// message nor starts the device poll again under the window.
+TEST_F(FirmwareDialogTest, AnIdentificationLeftWaitingStaysOutOfTheWindowsThatFollow)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"firmware", [this] { window_->openFirmware(); }},
+        {"voice messages", [this] { window_->openVoiceMessages(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimDevice &device = identified("TKV-C3");
+        window_->pollDevice();
+        ASSERT_TRUE(runUntilIdle());
+        messages_.messages.clear();
+        device.faults.silent = true;
+        window_->pollDevice();
+        ASSERT_TRUE(state_->exchange()->isActive());
+
+        bool shown = false;
+        bool pollingUnderTheWindow = true;
+        window_->runDialog = [&](QDialog &) {
+            shown = true;
+            clock_.advanceBy(std::chrono::seconds(40));
+            pollingUnderTheWindow = window_->isPolling();
+            return int(QDialog::Rejected);
+        };
+        c.open();
+        window_->runDialog = nullptr;
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(pollingUnderTheWindow);
+        EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(state_->exchange()->isActive());
+        window_->stopDevicePoll();
+    }
 }
 
 }  // namespace

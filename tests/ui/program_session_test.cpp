@@ -4,7 +4,12 @@
 #include "app/CommLog.h"
 #include "app/IniFile.h"
 #include "app/ProgramFolder.h"
+#include "link/PseudoTerminal.h"
 #include "params/SettingsFile.h"
+#include "remote/RemoteBus.h"
+#include "remote/RemoteLink.h"
+#include "sim/SimBlackBox.h"
+#include "ui/AboutDialog.h"
 #include "ui/CableSelectionDialog.h"
 #include "ui/PageTree.h"
 #include "ui/ProgramSession.h"
@@ -18,6 +23,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QTest>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -80,6 +87,167 @@ TEST_F(ProgramSessionTest, StoredCableThatDoesNotOpenAsksWithoutAMessage)
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(state_->log().isEnabled());
     EXPECT_EQ(state_->model(), CommunicatorModel::TkvC2);
+}
+
+// Both cables stored: the COM-port cable wins when it opens, and is tried whatever the
+// USB-LNK did (no USB-LNK is plugged in here). Neither opening is no reason for a
+// message: the cable selection follows, showing the stored cable.
+TEST_F(ProgramSessionTest, AStoredComPortWinsOverTheUsbCable)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isValid());
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("ttyUSB9"));
+    struct Case {
+        QString comPath;
+        bool ready;
+        int selections;
+    };
+    const Case cases[] = {
+        {device.slavePath(), true, 0},
+        {missing, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.comPath.toStdString());
+        writeFile(QStringLiteral("Config.ini"),
+                  "[Setup]\r\nUSB=1\r\nCOM=5\r\nCOMPATH=" + c.comPath.toUtf8() + "\r\nLOGFILE=0\r\n");
+        cableSelections_ = 0;
+        messages_.messages.clear();
+        start();
+        EXPECT_EQ(state_->linkReady(), c.ready);
+        EXPECT_EQ(cableSelections_, c.selections);
+        EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
+        if (c.ready) {
+            EXPECT_EQ(state_->port(), c.comPath);
+            ASSERT_NE(state_->link(), nullptr);
+            EXPECT_EQ(state_->link()->kind(), LinkKind::ComPort);
+        }
+    }
+}
+
+// A stored cable that did not open stays chosen in the cable selection, so that "OK"
+// tries it again once it is plugged in.
+TEST_F(ProgramSessionTest, TheCableSelectionShowsAStoredCableThatDidNotOpen)
+{
+    writeFile(QStringLiteral("Config.ini"), "[Setup]\r\nUSB=1\r\nCOM=0\r\nLOGFILE=0\r\n");
+    start();
+    ASSERT_EQ(cableSelections_, 1);
+    window_->cableDialog()->show();
+    EXPECT_EQ(window_->cableDialog()->cable(), CableSelectionDialog::UsbLnk);
+    window_->cableDialog()->hide();
+}
+
+// The start header names the program as the title and its short version.
+TEST_F(ProgramSessionTest, TheLogBeginsWithTheProgramTitleAndVersion)
+{
+    start();
+    const QList<QByteArray> lines = contentsOf(QStringLiteral("log.txt")).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], ">>>> Start Report <<<< (NEW - 2017)\r");
+    EXPECT_EQ(QString::fromUtf8(lines[2]), QStringLiteral("Ostrakel Configurator V") + programVersion().left(4) + u'\r');
+}
+
+// An empty Lang key is English, quietly; a language file that is gone, or a name that is
+// a folder, falls back to English with "Language file error". Config.ini then keeps
+// English.lng.
+TEST_F(ProgramSessionTest, ALanguageThatNamesNoFileFallsBackToEnglish)
+{
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("Folder")));
+    struct Case {
+        QByteArray lang;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"Lang=\r\n", {}},
+        {"Lang=Gone.lng\r\n", {QStringLiteral("Language file error")}},
+        {"Lang=Folder\r\n", {QStringLiteral("Language file error")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lang.constData());
+        writeFile(QStringLiteral("Config.ini"), "[Setup]\r\nSIM=TKV-C\r\nLOGFILE=0\r\n" + c.lang);
+        messages_.messages.clear();
+        start();
+        EXPECT_EQ(messages_.messages, c.messages);
+        EXPECT_EQ(state_->config.languageFilePath, folderFile(QStringLiteral("English.lng")));
+        messages_.threeWayAnswer = Answer::No;
+        ASSERT_TRUE(session_->close());
+        const IniFile config(folderFile(QStringLiteral("Config.ini")));
+        EXPECT_EQ(config.value(QStringLiteral("Setup"), QStringLiteral("Lang")), QStringLiteral("English.lng"));
+    }
+}
+
+// The failure to write the log is told in the language chosen.
+TEST_F(ProgramSessionTest, ALogThatCannotBeWrittenIsToldInTheChosenLanguage)
+{
+    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("German.lng")), folderFile(QStringLiteral("German.lng"))));
+    state_->config.languageFilePath = folderFile(QStringLiteral("German.lng"));
+    window_->loadLanguage();
+    // A folder has taken the log file's name.
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("log.txt")));
+    ASSERT_FALSE(state_->log().isEnabled());
+    window_->logAction()->trigger();
+    ASSERT_EQ(messages_.messages.size(), 1);
+    EXPECT_TRUE(messages_.messages.first().startsWith(
+        QStringLiteral("Das Kommunikationsprotokoll kann nicht geschrieben werden ")))
+        << messages_.messages.first().toStdString();
+}
+
+// Once the close is accepted nothing runs any more: a read under way has ended first
+// (here in its time-out), an identification left waiting by a silent device is given
+// up, a BlackBox dialling is hung up; no box comes afterwards, no byte goes out, and the
+// device poll stays stopped.
+TEST_F(ProgramSessionTest, AfterTheCloseNothingRunsAndNoBoxComes)
+{
+    const QString timeOut = QStringLiteral("Communication error - Lift intercom is not connected");
+    struct Case {
+        const char *name;
+        std::function<void()> before;
+        QStringList duringClose;
+    };
+    const Case cases[] = {
+        {"a read under way",
+         [this] {
+             state_->simDevice()->faults.silent = true;
+             window_->readParameters();
+             ASSERT_FALSE(state_->exchange()->isIdle());
+         },
+         {timeOut}},
+        {"an identification left waiting",
+         [this] {
+             state_->simDevice()->faults.silent = true;
+             window_->pollDevice();
+             ASSERT_TRUE(state_->exchange()->isActive());
+         },
+         {}},
+        {"a BlackBox dialling",
+         [this] {
+             RemoteLink &remote = *state_->remote();
+             ASSERT_TRUE(remote.beginConnect());
+             ASSERT_TRUE(remote.selectBlackBox(0));
+             remote.startDialling({QStringLiteral("0123456"), QString(), QStringLiteral("1234")});
+             ASSERT_TRUE(remote.isTimerActive());
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QStringLiteral("sim:TKV-C2"));
+        ASSERT_TRUE(identify());
+        messages_.messages.clear();
+        c.before();
+        messages_.threeWayAnswer = Answer::No;
+        ASSERT_TRUE(session_->close());
+        EXPECT_EQ(messages_.messages, c.duringClose);
+        const qsizetype sent = state_->simDevice()->received.size();
+        const qsizetype commands = state_->remoteBus()->blackBox()->commands.size();
+
+        clock_.advanceBy(std::chrono::minutes(1));
+        EXPECT_EQ(messages_.messages, c.duringClose);
+        EXPECT_FALSE(window_->isPolling());
+        EXPECT_EQ(state_->simDevice()->received.size(), sent);
+        EXPECT_EQ(state_->remoteBus()->blackBox()->commands.size(), commands);
+        EXPECT_FALSE(state_->remote()->isTimerActive());
+    }
 }
 
 TEST_F(ProgramSessionTest, StoredSimulatorComesBackWithoutAsking)
@@ -171,6 +339,22 @@ TEST_F(ProgramSessionTest, LanguageMenuListsElevenFilesAndReTextsTheWindow)
     // The values on the pages are those of before.
     EXPECT_EQ(editor("servicePassword").edit()->text(), state_->parameters().value(QStringLiteral("servicePassword")).text);
     EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every language change builds the menus anew; the old ones go.
+TEST_F(ProgramSessionTest, ALanguageChangeLeavesNoOldMenusBehind)
+{
+    ASSERT_TRUE(QFile::copy(sourceDataPath(QStringLiteral("German.lng")), folderFile(QStringLiteral("German.lng"))));
+    start(QStringLiteral("sim:TKV-C"));
+    const auto menuObjects = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window_->menuBar()->findChildren<QObject *>().size();
+    };
+    const qsizetype before = menuObjects();
+    for (int change = 0; change < 3; ++change)
+        window_->languageMenu()->actions().first()->trigger();
+    EXPECT_EQ(menuObjects(), before);
+    EXPECT_EQ(window_->menuBar()->actions().first()->text(), QStringLiteral("Datei"));
 }
 
 // A second start while the program runs ends at once, without a window.

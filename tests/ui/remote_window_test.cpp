@@ -12,6 +12,7 @@
 #include "ui/RemoteWriteDialog.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,40 @@ TEST_F(RemoteWindowTest, ClosingTheProgramHangsUpTheLine)
     const QByteArrayList after = state_->remoteBus()->blackBox()->commands.mid(sent);
     EXPECT_EQ(after, (QByteArrayList{"ATDE9", "ATDE9", "ATH", "AT@BASIC"}));
     EXPECT_FALSE(remote().isTimerActive());
+}
+
+// With the log on, the end of a remote connection at exit is logged: "Disconnect port"
+// after the hang-up.
+TEST_F(RemoteWindowTest, ClosingTheProgramLogsThePortDisconnected)
+{
+    state_->log().switchOn(window_->windowTitle());
+    connect();
+    window_->hangUpOnExit();
+    state_->log().switchOff();
+    QFile file(home_.filePath(QStringLiteral("log.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    EXPECT_EQ(log.count("Disconnect port\r\n"), 1) << log.constData();
+}
+
+// The remote timer, stopped by the window (a local exchange begins, the program
+// closes), does not leave a line behind: a dialling under way is hung up.
+TEST_F(RemoteWindowTest, StoppingTheRemoteTimerHangsUpADialling)
+{
+    RemoteLink &link = remote();
+    ASSERT_TRUE(link.beginConnect());
+    ASSERT_TRUE(link.selectBlackBox(0));
+    link.startDialling({QStringLiteral("0123456"), QString(), QStringLiteral("1234")});
+    ASSERT_TRUE(link.isTimerActive());
+    const QByteArrayList &commands = state_->remoteBus()->blackBox()->commands;
+    ExchangeView &view = *window_;
+    view.stopRemoteTimer();
+    EXPECT_FALSE(link.isTimerActive());
+    EXPECT_FALSE(link.isDialling());
+    EXPECT_EQ(commands.count("ATH"), 1);
+    const qsizetype sent = commands.size();
+    clock_.advanceBy(std::chrono::seconds(30));
+    EXPECT_EQ(commands.size(), sent);
 }
 
 using RemoteMenuTest = WindowFixture;
