@@ -89,7 +89,7 @@ TEST(CliOverPtyFaults, DeviceVanishingMidReadEndsWithTheTimeOutMessage)
     // 19 bytes of identification, then part of the 256-byte block.
     PtyDevice device(QStringLiteral("TKV-C2"), {QStringLiteral("--vanish-after"), QStringLiteral("100")});
     QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("block.bin"));
+    const QString out = dir.filePath(QStringLiteral("block.GDL"));
     const CliRun run = runCli({QStringLiteral("--port"), device.path(), QStringLiteral("read"), QStringLiteral("-o"), out});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("Communication error - Lift intercom is not connected")) << run.err.toStdString();
