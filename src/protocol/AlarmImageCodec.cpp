@@ -209,12 +209,6 @@ private:
 
 } // namespace
 
-QChar localDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
-
 ImageDecodeResult decodeAlarmImage(const QByteArray &bytes, CommunicatorModel model, ParameterSet &set,
                                    ParameterStatus &status, QChar decimalSeparator)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/Catalogue.h"
 #include "params/CommunicatorModel.h"
 #include "protocol/ImageDecodeResult.h"
 
@@ -12,18 +13,16 @@ struct ParameterStatus;
 constexpr int alarmImageLength = 256;
 constexpr int imageMarker = 85;  // byte 16 of a sound image, the character "U"
 
-// The local decimal separator, which the voltage fields show.
-QChar localDecimalSeparator();
-
 // Decodes the "PC" reply of a communicator into the parameters the model stores and
 // the status values. Nothing is applied unless the image is sound: of another length
 // than 256 bytes, or without the marker in byte 16, every parameter is reset to the
 // model's defaults (applyDefaults) instead and the failure is returned. Parameters
 // the model does not store keep their values. Voltages are written with the given
-// decimal separator.
+// decimal separator (by default the one the voltage fields show: the local one when
+// it is "." or ",", else ".").
 ImageDecodeResult decodeAlarmImage(const QByteArray &bytes, CommunicatorModel model, ParameterSet &set,
                                    ParameterStatus &status,
-                                   QChar decimalSeparator = localDecimalSeparator());
+                                   QChar decimalSeparator = voltageDecimalSeparator());
 
 // The 256-byte image of the parameters and status values for the model.
 QByteArray encodeAlarmImage(const ParameterSet &set, const ParameterStatus &status, CommunicatorModel model);

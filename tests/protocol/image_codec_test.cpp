@@ -4,6 +4,7 @@
 #include "protocol/AlarmImageCodec.h"
 #include "protocol/AlarmImageLayout.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -85,10 +86,34 @@ TEST(ImageCodec, EveryModelsDefaultsDecodeToThemselves)
         ParameterSet set;
         ParameterStatus status;
         ASSERT_TRUE(decodeAlarmImage(encodeAlarmImage(d.set, d.status, model), model, set, status,
-                                     localDecimalSeparator()).ok());
+                                     voltageDecimalSeparator()).ok());
         for (const QString &id : storedParameterIds(model))
             EXPECT_EQ(set.value(id), d.set.value(id)) << id.toStdString();
     }
+}
+
+// On a system whose decimal sign is neither "." nor ",", a voltage read from the
+// device is shown with one the program takes back: written again, it is the same byte.
+TEST(ImageCodec, VoltagesSurviveASystemWithAnotherDecimalSign)
+{
+    QLocale other;
+    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
+        other = QLocale(language);
+        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
+            break;
+    }
+    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+        GTEST_SKIP() << "no locale with another decimal sign";
+    const QLocale saved;
+    QLocale::setDefault(other);
+    const ModelDefaults d = defaultsOf(Model::TkvC3);
+    QByteArray image = encodeAlarmImage(d.set, d.status, Model::TkvC3);
+    image[46 - 1] = char(125);  // nominal voltage 12.5 V
+    ParameterSet set = d.set;
+    ParameterStatus status;
+    ASSERT_TRUE(decodeAlarmImage(image, Model::TkvC3, set, status).ok());
+    EXPECT_EQ(quint8(encodeAlarmImage(set, status, Model::TkvC3)[46 - 1]), 125);
+    QLocale::setDefault(saved);
 }
 
 TEST(ImageCodec, ErasedMemoryWithTheMarkerDecodes)
