@@ -8,6 +8,7 @@
 #include "ui/ParameterEditor.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 
@@ -198,6 +199,86 @@ TEST_F(WindowDeviceValues, TheComPortPanelSaysWhenThePortIsGone)
     state_->link()->close();
     window_->pollDevice();
     EXPECT_EQ(window_->statusPanel(0)->text(), QStringLiteral("COM: ---"));
+}
+
+// The counter commands change one counter: read, cleared in what was read, written
+// back; the device's configuration stays as it was, whatever the pages hold.
+TEST_F(WindowDeviceValues, DeletingACounterChangesNothingElseOnTheDevice)
+{
+    struct Case {
+        const char *name;
+        void (MainWindow::*command)();
+        OwnValues after;
+    };
+    const Case cases[] = {
+        {"Delete resets", &MainWindow::deleteResets, {LiftA.serviceHours, 0, LiftA.version, LiftA.serial}},
+        {"Delete time of service call", &MainWindow::deleteServiceTime,
+         {0, LiftA.resets, LiftA.version, LiftA.serial}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        connectDevice(LiftA);
+        // The device holds an emergency number the pages (the defaults) do not.
+        QByteArray memory = state_->simDevice()->memory();
+        memory[96] = char(0x71);
+        memory[97] = char(0x23);
+        state_->simDevice()->setMemory(memory);
+        messages_.questions.clear();
+        const QByteArray before = state_->simDevice()->memory();
+        const ParameterSet pages = state_->parameters();
+
+        (window_.get()->*c.command)();
+        ASSERT_TRUE(runUntilIdle());
+        const QByteArray after = state_->simDevice()->memory();
+        EXPECT_EQ(ownValuesOf(after), c.after);
+        // Everything else as it was: only the counter's two bytes changed.
+        for (int i = 0; i < 255; ++i)
+            if (i < 11 || i > 14)
+                EXPECT_EQ(after[i], before[i]) << "byte " << i + 1;
+        EXPECT_TRUE(messages_.questions.isEmpty());
+        EXPECT_TRUE(state_->parameters() == pages);
+        EXPECT_TRUE(messages_.messages.isEmpty()) << messages_.messages.join(u'|').toStdString();
+    }
+}
+
+// Values not read from the communicator on the cable go to it only when the technician
+// says so; a reading of it, changed or not, is written without a question. The device
+// is read before every write, and that reading kept in the history.
+TEST_F(WindowDeviceValues, ValuesNotReadFromThisCommunicatorAreWrittenOnlyWhenConfirmed)
+{
+    connectDevice(LiftA);
+    const QByteArray before = state_->simDevice()->memory();
+    QComboBox *duration = editor("maxCallDuration").list();
+    const int changed = (duration->currentIndex() + 1) % duration->count();
+    duration->setCurrentIndex(changed);
+    Q_EMIT duration->activated(changed);
+
+    // Nothing read since the start: asked, No by default, nothing written.
+    messages_.answer = false;
+    window_->writeParameters();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(messages_.questions.size(), 1);
+    EXPECT_TRUE(messages_.questions[0].contains(QStringLiteral("41001"))) << messages_.questions[0].toStdString();
+    EXPECT_EQ(state_->simDevice()->memory(), before);
+
+    // Read from it, then changed: written without a question, after a reading is kept.
+    window_->readParameters();
+    ASSERT_TRUE(runUntilIdle());
+    duration->setCurrentIndex(changed);
+    Q_EMIT duration->activated(changed);
+    const int kept = QDir(home_.filePath(QStringLiteral("History"))).entryList(QDir::Files).size();
+    messages_.questions.clear();
+    ASSERT_TRUE(writeToDevice());
+    EXPECT_TRUE(messages_.questions.isEmpty());
+    EXPECT_NE(state_->simDevice()->memory(), before);
+    EXPECT_EQ(QDir(home_.filePath(QStringLiteral("History"))).entryList(QDir::Files).size(), kept + 1);
+
+    // Another communicator on the cable: asked again.
+    state_->simDevice()->setMemory(withOwnValues(state_->simDevice()->memory(), LiftB));
+    ASSERT_TRUE(identify());
+    window_->writeParameters();
+    ASSERT_TRUE(runUntilIdle());
+    EXPECT_EQ(messages_.questions.size(), 1);
 }
 
 }  // namespace
