@@ -4,6 +4,8 @@
 #include "app/LanguageTable.h"
 
 #include <QLocale>
+#include "support/OtherDecimalSign.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,22 +142,14 @@ TEST(InputRulesLeave, TextNumbersAreBroughtIntoRange)
 // know only "." and ",").
 TEST(InputRulesLeave, VoltagesOnASystemWithAnotherSeparator)
 {
-    const QLocale saved;
-    QLocale other;
-    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
-        other = QLocale(language);
-        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
-            break;
-    }
-    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+    const OtherDecimalSign other;
+    if (!other.available())
         GTEST_SKIP() << "no locale with another decimal separator";
-    QLocale::setDefault(other);
-    const QString local = other.decimalPoint();
+    const QString &local = other.sign();
     EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12") + local + u'5').text, QStringLiteral("12.5"));
     EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12,5")).text, QStringLiteral("12.5"));
     // Left again, the value stays what it is.
     EXPECT_EQ(leaveTextField(row("nominalVoltage"), QStringLiteral("12.5")).text, QStringLiteral("12.5"));
-    QLocale::setDefault(saved);
 }
 
 TEST(InputRulesChoice, FallbackWhenLeftWithoutSelection)

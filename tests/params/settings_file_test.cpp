@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
+#include "support/OtherDecimalSign.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,16 +313,9 @@ TEST_F(SettingsFileTest, SettingsFileVoltageTakesTheLocalSeparator)
 // ASCII and the device image knows only these two, so a voltage stays with ".".
 TEST_F(SettingsFileTest, SettingsFileVoltageOnASystemWithAnotherSeparator)
 {
-    const QLocale saved;
-    QLocale other;
-    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
-        other = QLocale(language);
-        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
-            break;
-    }
-    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+    const OtherDecimalSign other;
+    if (!other.available())
         GTEST_SKIP() << "no locale with another decimal separator";
-    QLocale::setDefault(other);
     QByteArray bytes = fileOf(defaultSet());
     setValueAt(bytes, 145, "12,5");
     const ParameterSet read = readBack(bytes);
@@ -328,7 +323,6 @@ TEST_F(SettingsFileTest, SettingsFileVoltageOnASystemWithAnotherSeparator)
     // The defaults are held the same way, and such a set can be saved.
     EXPECT_EQ(defaultSet().value(QStringLiteral("failureVoltage")).text, QStringLiteral("7.0"));
     EXPECT_TRUE(writeSettingsFile(path(QStringLiteral("again.GDL")), read, englishTexts).ok);
-    QLocale::setDefault(saved);
 }
 
 TEST_F(SettingsFileTest, SettingsFileBlockingPolarityNumbering)

@@ -4,7 +4,8 @@
 #include "protocol/AlarmImageCodec.h"
 #include "protocol/AlarmImageLayout.h"
 
-#include <QLocale>
+#include "support/OtherDecimalSign.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -96,16 +97,9 @@ TEST(ImageCodec, EveryModelsDefaultsDecodeToThemselves)
 // device is shown with one the program takes back: written again, it is the same byte.
 TEST(ImageCodec, VoltagesSurviveASystemWithAnotherDecimalSign)
 {
-    QLocale other;
-    for (const QLocale::Language language : {QLocale::Arabic, QLocale::Persian}) {
-        other = QLocale(language);
-        if (other.decimalPoint() != QLatin1String(".") && other.decimalPoint() != QLatin1String(","))
-            break;
-    }
-    if (other.decimalPoint() == QLatin1String(".") || other.decimalPoint() == QLatin1String(","))
+    const OtherDecimalSign other;
+    if (!other.available())
         GTEST_SKIP() << "no locale with another decimal sign";
-    const QLocale saved;
-    QLocale::setDefault(other);
     const ModelDefaults d = defaultsOf(Model::TkvC3);
     QByteArray image = encodeAlarmImage(d.set, d.status, Model::TkvC3);
     image[46 - 1] = char(125);  // nominal voltage 12.5 V
@@ -113,7 +107,6 @@ TEST(ImageCodec, VoltagesSurviveASystemWithAnotherDecimalSign)
     ParameterStatus status;
     ASSERT_TRUE(decodeAlarmImage(image, Model::TkvC3, set, status).ok());
     EXPECT_EQ(quint8(encodeAlarmImage(set, status, Model::TkvC3)[46 - 1]), 125);
-    QLocale::setDefault(saved);
 }
 
 TEST(ImageCodec, ErasedMemoryWithTheMarkerDecodes)

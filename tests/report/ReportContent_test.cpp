@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/ReportLines.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,20 +29,7 @@ protected:
         return buildReport({parameters_, status_, device_, texts_, model_, features_}, QDate(2024, 3, 5));
     }
 
-    // The texts of the first line whose caption-column text starts with caption,
-    // joined by " | "; empty when no line has it.
-    QString lineOf(const QString &caption) const
-    {
-        for (const ReportLine &line : report().lines) {
-            if (line.texts.isEmpty() || !line.texts.first().text.startsWith(caption))
-                continue;
-            QStringList texts;
-            for (const ReportText &text : line.texts)
-                texts << text.text;
-            return texts.join(QStringLiteral(" | "));
-        }
-        return {};
-    }
+    QString lineOf(const QString &caption) const { return reportLineText(report(), caption); }
 
     QStringList headings() const
     {

@@ -36,6 +36,17 @@ protected:
         return dialog;
     }
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Chooses USB-LNKv2 on the port listed as number 1 at the path, and OK.
+    std::unique_ptr<CableSelectionDialog> chooseComPort(const QString &path)
+    {
+        ports = {{1, path, path, PortState::Free}};
+        auto dialog = makeDialog();
+        dialog->show();
+        click(dialog->cableButton(Cable::UsbLnkV2));
+        click(dialog->portList()->button(1));
+        dialog->accept();
+        return dialog;
+    }
 
     QList<SerialPortEntry> ports;
     std::unique_ptr<QSignalSpy> changes;
@@ -215,12 +226,7 @@ TEST_F(CableSelectionTest, AComPortThatDoesNotOpenSaysSo)
 {
     QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("ttyUSB9"));
-    ports = {{1, missing, missing, PortState::Free}};
-    auto dialog = makeDialog();
-    dialog->show();
-    click(dialog->cableButton(Cable::UsbLnkV2));
-    click(dialog->portList()->button(1));
-    dialog->accept();
+    auto dialog = chooseComPort(missing);
     EXPECT_EQ(messages_.messages, QStringList{comFailedText});
     EXPECT_EQ(state_->port(), missing);
     EXPECT_FALSE(state_->linkReady());
@@ -235,12 +241,7 @@ TEST_F(CableSelectionTest, AChoiceThatDoesNotOpenIsTriedByEveryPollUntilItOpens)
     ASSERT_TRUE(identify());
     QTemporaryDir folder;
     const QString later = folder.filePath(QStringLiteral("ttyUSB9"));
-    ports = {{1, later, later, PortState::Free}};
-    auto dialog = makeDialog();
-    dialog->show();
-    click(dialog->cableButton(Cable::UsbLnkV2));
-    click(dialog->portList()->button(1));
-    dialog->accept();
+    auto dialog = chooseComPort(later);
     EXPECT_EQ(messages_.messages, QStringList{comFailedText});
     EXPECT_EQ(state_->port(), later);
     EXPECT_FALSE(state_->linkReady());

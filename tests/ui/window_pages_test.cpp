@@ -1,3 +1,4 @@
+#include "support/ReportLines.h"
 #include "support/WindowFixture.h"
 
 #include "app/LanguageTable.h"
@@ -71,20 +72,7 @@ protected:
         return buildReport(input, QDate(2024, 3, 5));
     }
 
-    // The texts of the first report line whose first text starts with start, joined
-    // by " | "; empty when there is none.
-    QString reportLine(const QString &start) const
-    {
-        for (const ReportLine &line : report().lines) {
-            if (line.texts.isEmpty() || !line.texts.first().text.startsWith(start))
-                continue;
-            QStringList texts;
-            for (const ReportText &text : line.texts)
-                texts << text.text;
-            return texts.join(QStringLiteral(" | "));
-        }
-        return {};
-    }
+    QString reportLine(const QString &start) const { return reportLineText(report(), start); }
 };
 
 // A text that arrives as a whole (pasted, dropped, committed by an input method) is
